@@ -1,0 +1,19 @@
+// The console: UTF-8 on the terminal, CP437 inside. With standard input or
+// output not a terminal, screen control is skipped and answers are read as lines.
+#pragma once
+#include <cstddef>
+#include <string>
+
+#include "comun/ficheros.h"
+
+namespace talvero {
+
+Salida& Pantalla();                   // standard output as a text output
+void LimpiarPantalla();
+void IrA(int columna, int fila);      // counted from 1
+std::string LeerLineaTeclado(std::size_t max);  // CP437; empty at the end of input
+char LeerTecla();                     // one key; '\r' for Enter; 'S' at the end of input
+void EsperarTecla();                  // until a key is pressed (left pending)
+void VaciarTeclado();
+
+}  // namespace talvero

@@ -1,0 +1,107 @@
+// Files of the suite: text in and out, fixed-size records, erasing and
+// renaming. Paths are CP437 strings; names are matched without regard to case.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace talvero {
+
+// The OS path of a suite path: '\' taken as '/', UTF-8, and the last part
+// replaced by the only directory entry that equals it ignoring case when the
+// exact name is missing.
+std::string RutaSistema(const std::string& ruta);
+
+bool Existe(const std::string& ruta);
+void Borrar(const std::string& ruta);                                // error report on failure
+void Renombrar(const std::string& desde, const std::string& hacia);  // one atomic rename(2)
+// Erases every regular, non-hidden file of `dir` whose extension equals `ext`
+// (cut to 3 characters) ignoring case.
+void BorrarFicheros(const std::string& dir, std::string ext);
+
+// Text or console output: CP437 text, right-aligned widths, line ends.
+class Salida {
+ public:
+  virtual ~Salida() = default;
+  virtual void Poner(std::string_view cp437) = 0;
+  virtual void FinLinea() = 0;
+  void Texto(std::string_view s, int ancho = 0);
+  void Linea(std::string_view s = "", int ancho = 0);
+  void Tab() { Poner("\t"); }
+};
+
+// A text file written in CP437 with CR LF line ends.
+class SalidaTexto : public Salida {
+ public:
+  SalidaTexto() = default;
+  SalidaTexto(const SalidaTexto&) = delete;
+  SalidaTexto& operator=(const SalidaTexto&) = delete;
+  ~SalidaTexto() override;
+  void Crear(const std::string& ruta);  // replaces an existing file
+  void Poner(std::string_view s) override;
+  void FinLinea() override { Poner("\r\n"); }
+  void Vaciar();
+  void Cerrar();
+  bool Abierto() const { return f_ != nullptr; }
+
+ private:
+  std::FILE* f_ = nullptr;
+  std::string nombre_;
+};
+
+// A text file read whole into memory. Ctrl-Z or the physical end ends it.
+class EntradaTexto {
+ public:
+  bool Abrir(const std::string& ruta);  // false when it cannot be opened
+  void AbrirObligatorio(const std::string& ruta);  // error report when it cannot
+  void Reiniciar() { pos_ = 0; }
+  bool Fin() const;
+  int Leer();        // the next byte, 26 at the end
+  int Ver() const;   // the next byte without taking it, 26 at the end
+  std::string LeerLinea(std::size_t max);  // to the line end (CR LF or LF), first max kept
+  void SaltarLinea();
+  void SaltarBlancos();                    // blanks, tabs and line ends
+  long double LeerReal();                  // error 106 when it is no number
+  long long LeerEntero();                  // digits and a sign only
+  const std::string& Nombre() const { return nombre_; }
+  void Cerrar() { datos_.clear(); pos_ = 0; }
+
+ private:
+  std::string LeerNumero(bool entero);
+  std::string datos_;
+  std::size_t pos_ = 0;
+  std::string nombre_;
+};
+
+// A binary file of fixed-size records.
+class FicheroRegistros {
+ public:
+  explicit FicheroRegistros(std::size_t tam) : tam_(tam) {}
+  FicheroRegistros(const FicheroRegistros&) = delete;
+  FicheroRegistros& operator=(const FicheroRegistros&) = delete;
+  ~FicheroRegistros();
+  bool AbrirSiExiste(const std::string& ruta);  // false when it cannot be opened
+  void Abrir(const std::string& ruta);          // error report when it cannot
+  void Crear(const std::string& ruta);          // replaces; open for reading and writing
+  void Leer(void* registro);                    // error 100 beyond the end
+  void Escribir(const void* registro);
+  void Posicionar(long registro);
+  long Tamano();
+  bool Fin();
+  long double LeerR6();            // for files of 6-byte reals
+  void EscribirR6(long double x);  // rounded to Real6
+  void Cerrar();
+  bool Abierto() const { return f_ != nullptr; }
+
+ private:
+  std::FILE* f_ = nullptr;
+  std::size_t tam_;
+  std::string nombre_;
+};
+
+// Whole file as bytes (error report when it cannot be opened).
+std::string LeerFicheroEntero(const std::string& ruta);
+
+}  // namespace talvero

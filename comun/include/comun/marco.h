@@ -1,0 +1,33 @@
+// The console frame: banners, credits pages, working path and file dialog.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "comun/ficheros.h"
+
+namespace talvero {
+
+std::string EtiquetaModulo(bool volatilidad);  // "Módulo Dimensi" / "Módulo Volatili"
+void MostrarSistema(bool volatilidad);
+void MostrarAutores();
+void PaginaCreditos(SalidaTexto& f, bool volatilidad);
+void PaginaCreditosAgregados(SalidaTexto& f, bool volatilidad);
+
+// Path completion: '\' taken as '/', a '/' appended when missing (cut to 50).
+void CompletarRuta(std::string& ruta);
+// True when the path is empty; otherwise completes it.
+bool ComprobarPath(std::string& ruta);
+
+// The file dialog of the aggregated-data programs. True when the user asked
+// for no work; otherwise f is open on path + nombre + "." + ext.
+bool PedirFichero(EntradaTexto& f, std::string& ruta, std::string& nombre, std::string ext);
+void PantallaAgregados(const std::string& linea1, const std::string& linea2);
+
+// Start sequence of the by-levels programs, up to and including the waiting
+// text. Returns false when the program ends at once (empty path or name).
+// `nombre` is asked only when not null.
+bool ArranquePorNiveles(bool volatilidad, const std::vector<std::string>& titulo,
+                        int asteriscos, std::string& ruta, std::string* nombre,
+                        const std::string& espera);
+
+}  // namespace talvero

@@ -1,0 +1,23 @@
+// The numeric column writer and the district type.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "comun/ficheros.h"
+
+namespace talvero {
+
+// x as stored (Real6), in fixed notation: no decimals when whole, otherwise
+// `decimales`, rounded to nearest on the exact binary value.
+std::string FormatoReal(long double x, int decimales);
+// The one writer of real numbers in reports and matrices.
+void EscribirReal(Salida& f, long double x, int ancho, int decimales, bool tab, bool finLinea);
+// Fixed notation with exactly `decimales` decimals (as for the totals of a report).
+std::string FormatoFijo(long double x, int decimales);
+
+std::uint8_t TipoDistrito(std::uint16_t escanos);
+
+long long RedondearPar(long double x);  // nearest integer, halves to even
+long long Truncar(long double x);       // toward zero
+
+}  // namespace talvero

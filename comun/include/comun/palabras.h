@@ -1,0 +1,45 @@
+// The line-as-word reader, block files and level names.
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include "comun/ficheros.h"
+
+namespace talvero {
+
+// Reads one line as a word: blanks dropped, first n characters kept. Returns
+// true when the word is empty. A lone LF also ends a line.
+bool LeerPalabra(EntradaTexto& f, std::string& palabra, std::size_t n);
+
+// The blocks of a block file (line 1 skipped; blocks ended by empty lines).
+// With `valorado`, each block is headed by a real number.
+struct BloquesFichero {
+  std::vector<std::vector<std::string>> bloques;
+  std::vector<long double> valores;  // one per block when valued
+};
+BloquesFichero LeerBloques(EntradaTexto& f, bool valorado);
+
+// Acronym equivalence classes of a block file, read once.
+class ClasesSiglas {
+ public:
+  void Cargar(const std::string& ruta);  // error report when it cannot be opened
+  bool MismoGrupo(const std::string& a, const std::string& b) const;
+  bool Cargado() const { return cargado_; }
+
+ private:
+  std::map<std::string, std::vector<int>> bloques_de_;  // acronym -> its blocks, ascending
+  bool cargado_ = false;
+};
+
+// True when a and b occur in one block of the block file at `ruta`.
+bool MismoGrupo(const std::string& ruta, const std::string& a, const std::string& b);
+
+// Sets valor to the number of the first block holding the acronym; leaves it
+// unchanged when none does. `f` is the valued block file, already open.
+void ValorDeGrupo(const std::string& sigla, EntradaTexto& f, long double& valor);
+
+// The name of level L from Talvero.cfg in the current directory.
+std::string NombreNivel(int nivel);
+
+}  // namespace talvero

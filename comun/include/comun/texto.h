@@ -1,0 +1,26 @@
+// CP437 byte strings: conversion to and from UTF-8, widths, letter case.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace talvero {
+
+// UTF-8 source text to CP437 bytes (a character without a CP437 form gives '?').
+std::string Cp437(std::string_view utf8);
+// CP437 bytes to UTF-8 (for the console and the operating system).
+std::string Utf8(std::string_view cp437);
+
+// Right-aligned in a field of `ancho`, padded on the left, never cut.
+std::string Ancho(std::string_view s, int ancho);
+// An integer written whole, right-aligned in `ancho`.
+std::string Entero(long long n, int ancho = 0);
+
+char Mayuscula(char c);                 // a..z to A..Z, other bytes unchanged
+bool IgualesSinCaso(std::string_view a, std::string_view b);  // ASCII and CP437 letters
+
+}  // namespace talvero
+
+// "Módulo"_cp: a CP437 string from a UTF-8 literal.
+inline std::string operator""_cp(const char* s, std::size_t n) {
+  return talvero::Cp437(std::string_view(s, n));
+}

@@ -1,0 +1,129 @@
+#include "comun/consola.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "comun/texto.h"
+
+namespace talvero {
+namespace {
+
+bool EntradaTerminal() { return isatty(STDIN_FILENO) == 1; }
+bool SalidaTerminal() { return isatty(STDOUT_FILENO) == 1; }
+
+class Consola : public Salida {
+ public:
+  void Poner(std::string_view s) override {
+    std::string u = Utf8(s);
+    std::fwrite(u.data(), 1, u.size(), stdout);
+  }
+  void FinLinea() override { std::fputc('\n', stdout); }
+};
+
+// One byte of standard input; -1 at its end.
+int LeerByte() {
+  unsigned char c;
+  for (;;) {
+    ssize_t n = read(STDIN_FILENO, &c, 1);
+    if (n == 1) return c;
+    if (n == 0) return -1;
+    if (errno != EINTR) return -1;
+  }
+}
+
+// One UTF-8 line without its end; false at the end of input with nothing read.
+bool LeerLineaUtf8(std::string& linea) {
+  linea.clear();
+  int c = LeerByte();
+  if (c < 0) return false;
+  while (c >= 0 && c != '\n') {
+    linea += static_cast<char>(c);
+    c = LeerByte();
+  }
+  if (!linea.empty() && linea.back() == '\r') linea.pop_back();
+  return true;
+}
+
+}  // namespace
+
+Salida& Pantalla() {
+  static Consola consola;
+  return consola;
+}
+
+void LimpiarPantalla() {
+  if (SalidaTerminal()) std::fputs("\x1b[2J\x1b[H", stdout);
+}
+
+void IrA(int columna, int fila) {
+  if (SalidaTerminal()) std::printf("\x1b[%d;%dH", fila, columna);
+}
+
+std::string LeerLineaTeclado(std::size_t max) {
+  std::fflush(stdout);
+  std::string linea;
+  if (!LeerLineaUtf8(linea)) return "";
+  std::string cp = Cp437(linea);
+  if (cp.size() > max) cp.resize(max);
+  return cp;
+}
+
+char LeerTecla() {
+  std::fflush(stdout);
+  if (!EntradaTerminal()) {
+    std::string linea;
+    if (!LeerLineaUtf8(linea)) return 'S';
+    std::string cp = Cp437(linea);
+    return cp.empty() ? '\r' : cp[0];
+  }
+  termios antes;
+  tcgetattr(STDIN_FILENO, &antes);
+  termios crudo = antes;
+  crudo.c_lflag &= ~(ICANON | ECHO);
+  crudo.c_cc[VMIN] = 1;
+  crudo.c_cc[VTIME] = 0;
+  tcsetattr(STDIN_FILENO, TCSANOW, &crudo);
+  std::string u;
+  int c = LeerByte();
+  if (c >= 0) {
+    u += static_cast<char>(c);
+    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+    for (int i = 0; i < extra; ++i) {
+      int t = LeerByte();
+      if (t < 0) break;
+      u += static_cast<char>(t);
+    }
+  }
+  tcsetattr(STDIN_FILENO, TCSANOW, &antes);
+  if (c < 0) return 'S';
+  if (c == '\n') return '\r';
+  std::string cp = Cp437(u);
+  return cp.empty() ? '?' : cp[0];
+}
+
+void EsperarTecla() {
+  std::fflush(stdout);
+  if (!EntradaTerminal()) {
+    std::string linea;
+    LeerLineaUtf8(linea);
+    return;
+  }
+  termios antes;
+  tcgetattr(STDIN_FILENO, &antes);
+  termios crudo = antes;
+  crudo.c_lflag &= ~(ICANON | ECHO);
+  tcsetattr(STDIN_FILENO, TCSANOW, &crudo);
+  pollfd p{STDIN_FILENO, POLLIN, 0};
+  while (poll(&p, 1, -1) < 0 && errno == EINTR) {
+  }
+  tcsetattr(STDIN_FILENO, TCSANOW, &antes);
+}
+
+void VaciarTeclado() {
+  if (EntradaTerminal()) tcflush(STDIN_FILENO, TCIFLUSH);
+}
+
+}  // namespace talvero

@@ -1,0 +1,320 @@
+#include "comun/ficheros.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "comun/errores.h"
+#include "comun/real6.h"
+#include "comun/texto.h"
+
+namespace talvero {
+namespace {
+
+std::string Barras(std::string r) {
+  for (char& c : r)
+    if (c == '\\') c = '/';
+  return r;
+}
+
+// Directory part (as typed, OS form) and name part (CP437) of a suite path.
+void Partir(const std::string& ruta, std::string& dir, std::string& nombre) {
+  std::string r = Barras(ruta);
+  auto barra = r.rfind('/');
+  if (barra == std::string::npos) {
+    dir.clear();
+    nombre = r;
+  } else {
+    dir = Utf8(r.substr(0, barra + 1));
+    nombre = r.substr(barra + 1);
+  }
+}
+
+[[noreturn]] void FalloSistema(int err, const std::string& ruta) {
+  ErrorEjecucion(CodigoDeErrno(err, RutaSistema(ruta)), ruta);
+}
+
+}  // namespace
+
+std::string RutaSistema(const std::string& ruta) {
+  std::string dir, nombre;
+  Partir(ruta, dir, nombre);
+  std::string exacta = dir + Utf8(nombre);
+  struct stat st;
+  if (nombre.empty() || lstat(exacta.c_str(), &st) == 0) return exacta;
+  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) return exacta;
+  std::string hallada;
+  int coincidencias = 0;
+  while (dirent* e = readdir(d)) {
+    if (IgualesSinCaso(Cp437(e->d_name), nombre)) {
+      hallada = e->d_name;
+      ++coincidencias;
+    }
+  }
+  closedir(d);
+  return coincidencias == 1 ? dir + hallada : exacta;
+}
+
+bool Existe(const std::string& ruta) {
+  struct stat st;
+  return stat(RutaSistema(ruta).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+void Borrar(const std::string& ruta) {
+  if (std::remove(RutaSistema(ruta).c_str()) != 0) FalloSistema(errno, ruta);
+}
+
+void Renombrar(const std::string& desde, const std::string& hacia) {
+  if (std::rename(RutaSistema(desde).c_str(), RutaSistema(hacia).c_str()) != 0)
+    FalloSistema(errno, desde);
+}
+
+void BorrarFicheros(const std::string& dir, std::string ext) {
+  if (ext.size() > 3) ext.resize(3);
+  std::string d = Utf8(Barras(dir));
+  DIR* h = opendir(d.empty() ? "." : d.c_str());
+  if (!h) ErrorEjecucion(CodigoDeErrno(errno, d + "x"), dir);
+  std::vector<std::string> borrar;
+  while (dirent* e = readdir(h)) {
+    std::string nombre = e->d_name;
+    if (nombre.empty() || nombre[0] == '.') continue;
+    auto punto = nombre.rfind('.');
+    if (punto == std::string::npos) continue;
+    if (!IgualesSinCaso(Cp437(nombre.substr(punto + 1)), ext)) continue;
+    struct stat st;
+    std::string completo = d + nombre;
+    if (lstat(completo.c_str(), &st) == 0 && S_ISREG(st.st_mode)) borrar.push_back(completo);
+  }
+  closedir(h);
+  for (const auto& f : borrar)
+    if (std::remove(f.c_str()) != 0) ErrorEjecucion(CodigoDeErrno(errno, f), Cp437(f));
+}
+
+void Salida::Texto(std::string_view s, int ancho) { Poner(Ancho(s, ancho)); }
+
+void Salida::Linea(std::string_view s, int ancho) {
+  Texto(s, ancho);
+  FinLinea();
+}
+
+SalidaTexto::~SalidaTexto() {
+  if (f_) std::fclose(f_);
+}
+
+void SalidaTexto::Crear(const std::string& ruta) {
+  if (f_) Cerrar();
+  nombre_ = ruta;
+  f_ = std::fopen(RutaSistema(ruta).c_str(), "wb");
+  if (!f_) FalloSistema(errno, ruta);
+}
+
+void SalidaTexto::Poner(std::string_view s) {
+  if (!f_) ErrorEjecucion(kFicheroNoAbierto, nombre_);
+  if (!s.empty() && std::fwrite(s.data(), 1, s.size(), f_) != s.size())
+    ErrorEjecucion(kErrorEscritura, nombre_);
+}
+
+void SalidaTexto::Vaciar() {
+  if (f_ && std::fflush(f_) != 0) ErrorEjecucion(kErrorEscritura, nombre_);
+}
+
+void SalidaTexto::Cerrar() {
+  if (!f_) return;
+  int r = std::fclose(f_);
+  f_ = nullptr;
+  if (r != 0) ErrorEjecucion(kErrorEscritura, nombre_);
+}
+
+bool EntradaTexto::Abrir(const std::string& ruta) {
+  nombre_ = ruta;
+  pos_ = 0;
+  datos_.clear();
+  std::FILE* f = std::fopen(RutaSistema(ruta).c_str(), "rb");
+  if (!f) return false;
+  struct stat st;
+  if (fstat(fileno(f), &st) != 0 || S_ISDIR(st.st_mode)) {
+    std::fclose(f);
+    errno = EISDIR;
+    return false;
+  }
+  char buf[65536];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) datos_.append(buf, n);
+  bool error = std::ferror(f);
+  std::fclose(f);
+  if (error) ErrorEjecucion(kLecturaTrasFin, ruta);
+  return true;
+}
+
+void EntradaTexto::AbrirObligatorio(const std::string& ruta) {
+  if (!Abrir(ruta)) FalloSistema(errno, ruta);
+}
+
+bool EntradaTexto::Fin() const { return pos_ >= datos_.size() || datos_[pos_] == 26; }
+
+int EntradaTexto::Ver() const {
+  return Fin() ? 26 : static_cast<unsigned char>(datos_[pos_]);
+}
+
+int EntradaTexto::Leer() {
+  if (Fin()) return 26;
+  return static_cast<unsigned char>(datos_[pos_++]);
+}
+
+std::string EntradaTexto::LeerLinea(std::size_t max) {
+  std::string linea;
+  while (!Fin()) {
+    char c = datos_[pos_++];
+    if (c == '\n') break;
+    if (c == '\r') {
+      if (!Fin() && datos_[pos_] == '\n') ++pos_;
+      break;
+    }
+    if (linea.size() < max) linea += c;
+  }
+  return linea;
+}
+
+void EntradaTexto::SaltarLinea() { LeerLinea(0); }
+
+void EntradaTexto::SaltarBlancos() {
+  while (!Fin()) {
+    char c = datos_[pos_];
+    if (c != ' ' && c != '\t' && c != '\r' && c != '\n') break;
+    ++pos_;
+  }
+}
+
+std::string EntradaTexto::LeerNumero(bool entero) {
+  SaltarBlancos();
+  if (Fin()) ErrorEjecucion(kLecturaTrasFin, nombre_);
+  std::string s;
+  auto digitos = [&] {
+    std::size_t n = 0;
+    while (!Fin() && datos_[pos_] >= '0' && datos_[pos_] <= '9') {
+      s += datos_[pos_++];
+      ++n;
+    }
+    return n;
+  };
+  if (datos_[pos_] == '+' || datos_[pos_] == '-') s += datos_[pos_++];
+  bool valido = digitos() > 0;
+  if (!entero && valido && !Fin() && datos_[pos_] == '.') {
+    s += datos_[pos_++];
+    valido = digitos() > 0;
+  }
+  if (!entero && valido && !Fin() && (datos_[pos_] == 'e' || datos_[pos_] == 'E')) {
+    s += datos_[pos_++];
+    if (!Fin() && (datos_[pos_] == '+' || datos_[pos_] == '-')) s += datos_[pos_++];
+    valido = digitos() > 0;
+  }
+  if (valido && !Fin()) {
+    char c = datos_[pos_];
+    valido = c == ' ' || c == '\t' || c == '\r' || c == '\n';
+  }
+  if (!valido) ErrorEjecucion(kNumeroNoValido, nombre_);
+  return s;
+}
+
+long double EntradaTexto::LeerReal() {
+  std::string s = LeerNumero(false);
+  long double x = std::strtold(s.c_str(), nullptr);
+  if (std::abs(x) > 1.7e38L) ErrorEjecucion(kNumeroNoValido, nombre_);
+  return x;
+}
+
+long long EntradaTexto::LeerEntero() {
+  std::string s = LeerNumero(true);
+  errno = 0;
+  long long v = std::strtoll(s.c_str(), nullptr, 10);
+  if (errno == ERANGE) ErrorEjecucion(kNumeroNoValido, nombre_);
+  return v;
+}
+
+FicheroRegistros::~FicheroRegistros() {
+  if (f_) std::fclose(f_);
+}
+
+bool FicheroRegistros::AbrirSiExiste(const std::string& ruta) {
+  if (f_) Cerrar();
+  nombre_ = ruta;
+  f_ = std::fopen(RutaSistema(ruta).c_str(), "rb");
+  return f_ != nullptr;
+}
+
+void FicheroRegistros::Abrir(const std::string& ruta) {
+  if (!AbrirSiExiste(ruta)) FalloSistema(errno, ruta);
+}
+
+void FicheroRegistros::Crear(const std::string& ruta) {
+  if (f_) Cerrar();
+  nombre_ = ruta;
+  f_ = std::fopen(RutaSistema(ruta).c_str(), "w+b");
+  if (!f_) FalloSistema(errno, ruta);
+}
+
+void FicheroRegistros::Leer(void* registro) {
+  if (!f_) ErrorEjecucion(kFicheroNoAbierto, nombre_);
+  if (std::fread(registro, 1, tam_, f_) != tam_) ErrorEjecucion(kLecturaTrasFin, nombre_);
+}
+
+void FicheroRegistros::Escribir(const void* registro) {
+  if (!f_) ErrorEjecucion(kFicheroNoAbierto, nombre_);
+  if (std::fwrite(registro, 1, tam_, f_) != tam_) ErrorEjecucion(kErrorEscritura, nombre_);
+}
+
+void FicheroRegistros::Posicionar(long registro) {
+  if (!f_) ErrorEjecucion(kFicheroNoAbierto, nombre_);
+  if (registro < 0 || registro > Tamano()) ErrorEjecucion(kLecturaTrasFin, nombre_);
+  if (std::fseek(f_, registro * static_cast<long>(tam_), SEEK_SET) != 0)
+    ErrorEjecucion(kLecturaTrasFin, nombre_);
+}
+
+long FicheroRegistros::Tamano() {
+  if (!f_) ErrorEjecucion(kFicheroNoAbierto, nombre_);
+  long actual = std::ftell(f_);
+  std::fseek(f_, 0, SEEK_END);
+  long fin = std::ftell(f_);
+  std::fseek(f_, actual, SEEK_SET);
+  return fin / static_cast<long>(tam_);
+}
+
+bool FicheroRegistros::Fin() {
+  if (!f_) ErrorEjecucion(kFicheroNoAbierto, nombre_);
+  return std::ftell(f_) / static_cast<long>(tam_) >= Tamano();
+}
+
+long double FicheroRegistros::LeerR6() {
+  Real6 r;
+  Leer(r.data());
+  return DecodificarReal6(r);
+}
+
+void FicheroRegistros::EscribirR6(long double x) {
+  Real6 r = CodificarReal6(x);
+  Escribir(r.data());
+}
+
+void FicheroRegistros::Cerrar() {
+  if (!f_) return;
+  int r = std::fclose(f_);
+  f_ = nullptr;
+  if (r != 0) ErrorEjecucion(kErrorEscritura, nombre_);
+}
+
+std::string LeerFicheroEntero(const std::string& ruta) {
+  std::FILE* f = std::fopen(RutaSistema(ruta).c_str(), "rb");
+  if (!f) FalloSistema(errno, ruta);
+  std::string datos;
+  char buf[65536];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) datos.append(buf, n);
+  std::fclose(f);
+  return datos;
+}
+
+}  // namespace talvero

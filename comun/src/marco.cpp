@@ -1,0 +1,141 @@
+#include "comun/marco.h"
+
+#include "comun/consola.h"
+#include "comun/texto.h"
+
+namespace talvero {
+namespace {
+
+const char* const kBloqueCreditos[4][2] = {
+    {"Sistema Talvero", "Sistema Talvero"},
+    {"An\xA0lisis de sistemas", "An\xA0lisis comparado de"},
+    {"electorales", "sistemas de partidos"},
+    {"Equipo de desarrollo", "Equipo de mantenimiento"},
+};
+
+void BloqueCreditos(SalidaTexto& f) {
+  for (const auto& fila : kBloqueCreditos) {
+    f.Texto(fila[0], 30);
+    f.Texto(std::string(7, ' '));
+    f.Linea(fila[1]);
+  }
+}
+
+}  // namespace
+
+std::string EtiquetaModulo(bool volatilidad) {
+  return volatilidad ? "Módulo Volatili"_cp : "Módulo Dimensi"_cp;
+}
+
+void MostrarSistema(bool volatilidad) {
+  Salida& p = Pantalla();
+  p.Linea();
+  p.Linea("Sistema Talvero por niveles de agregación: "_cp + EtiquetaModulo(volatilidad));
+}
+
+void MostrarAutores() {
+  Salida& p = Pantalla();
+  p.Linea("(Talvero: índices comparados de sistemas electorales y de partidos) "_cp);
+  p.Linea();
+}
+
+void PaginaCreditos(SalidaTexto& f, bool volatilidad) {
+  f.Linea("Talvero por niveles de agregación: "_cp + EtiquetaModulo(volatilidad));
+  f.Linea("Realizado por", 40);
+  BloqueCreditos(f);
+  f.Linea();
+  f.Linea(" " + std::string(71, '*'));
+  f.Vaciar();
+}
+
+void PaginaCreditosAgregados(SalidaTexto& f, bool volatilidad) {
+  f.Linea("Talvero con datos agregados: " + EtiquetaModulo(volatilidad));
+  f.Linea();
+  f.Linea("Realizado por", 40);
+  BloqueCreditos(f);
+  f.Linea();
+  f.Linea(" " + std::string(71, '*'));
+  f.Linea();
+  f.Vaciar();
+}
+
+void CompletarRuta(std::string& ruta) {
+  for (char& c : ruta)
+    if (c == '\\') c = '/';
+  if (!ruta.empty() && ruta.back() != '/') ruta += '/';
+  if (ruta.size() > 50) ruta.resize(50);
+}
+
+bool ComprobarPath(std::string& ruta) {
+  if (ruta.empty()) return true;
+  CompletarRuta(ruta);
+  return false;
+}
+
+bool PedirFichero(EntradaTexto& f, std::string& ruta, std::string& nombre, std::string ext) {
+  if (ext.size() > 3) ext.resize(3);
+  Salida& p = Pantalla();
+  for (;;) {
+    VaciarTeclado();
+    p.Texto("Path de trabajo ( <Intro> Path actual ) : ");
+    ruta = LeerLineaTeclado(50);
+    p.Texto(" Nombre del fichero : ", 42);
+    nombre = LeerLineaTeclado(8);
+    CompletarRuta(ruta);
+    if (nombre.empty()) return true;
+    if (f.Abrir(ruta + nombre + "." + ext)) return false;
+    p.Linea();
+    p.Linea("Error: Fichero mal especificado ", 40);
+    VaciarTeclado();
+    EsperarTecla();
+  }
+}
+
+void PantallaAgregados(const std::string& linea1, const std::string& linea2) {
+  Salida& p = Pantalla();
+  const std::string asteriscos(46, '*');
+  LimpiarPantalla();
+  IrA(13, 7);
+  p.Linea(asteriscos);
+  IrA(13, 8);
+  p.Linea(linea1);
+  IrA(13, 9);
+  p.Linea(linea2);
+  IrA(13, 10);
+  p.Linea(asteriscos);
+  IrA(15, 15);
+  MostrarAutores();
+  p.Linea("Versión: 1-1-2000"_cp);
+  IrA(5, 21);
+  VaciarTeclado();
+  p.Texto("Pulse una tecla ...");
+  LeerLineaTeclado(0);
+  p.FinLinea();
+}
+
+bool ArranquePorNiveles(bool volatilidad, const std::vector<std::string>& titulo,
+                        int asteriscos, std::string& ruta, std::string* nombre,
+                        const std::string& espera) {
+  Salida& p = Pantalla();
+  LimpiarPantalla();
+  MostrarSistema(volatilidad);
+  MostrarAutores();
+  for (const auto& t : titulo) p.Linea(t);
+  p.Linea(std::string(asteriscos, '*'));
+  p.Linea();
+  p.Linea();
+  p.Texto("Path del DOS : ", 30);
+  ruta = LeerLineaTeclado(50);
+  if (nombre) {
+    p.Texto("Nombre (sin extensión) : "_cp, 30);
+    *nombre = LeerLineaTeclado(8);
+    if (nombre->empty()) return false;
+  }
+  if (ComprobarPath(ruta)) return false;
+  p.Linea();
+  p.Linea();
+  p.Texto(espera);
+  return true;
+}
+
+}  // namespace talvero

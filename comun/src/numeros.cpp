@@ -1,0 +1,43 @@
+#include "comun/numeros.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "comun/real6.h"
+#include "comun/texto.h"
+
+namespace talvero {
+
+std::string FormatoFijo(long double x, int decimales) {
+  char buf[400];
+  std::snprintf(buf, sizeof buf, "%.*Lf", decimales, x);
+  return buf;
+}
+
+std::string FormatoReal(long double x, int decimales) {
+  long double v = R6(x);
+  bool entero = v - std::trunc(v) == 0;
+  return FormatoFijo(v, entero ? 0 : decimales);
+}
+
+void EscribirReal(Salida& f, long double x, int ancho, int decimales, bool tab, bool finLinea) {
+  f.Texto(FormatoReal(x, decimales), ancho);
+  if (finLinea)
+    f.FinLinea();
+  else if (tab)
+    f.Tab();
+}
+
+std::uint8_t TipoDistrito(std::uint16_t m) {
+  if (m < 2) return 1;
+  if (m < 6) return 2;
+  if (m < 9) return 3;
+  if (m < 31) return 4;
+  return 5;
+}
+
+long long RedondearPar(long double x) { return std::llrint(x); }
+
+long long Truncar(long double x) { return static_cast<long long>(std::trunc(x)); }
+
+}  // namespace talvero

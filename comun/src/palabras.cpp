@@ -1,0 +1,118 @@
+#include "comun/palabras.h"
+
+#include <algorithm>
+
+#include "comun/errores.h"
+#include "comun/real6.h"
+#include "comun/texto.h"
+
+namespace talvero {
+
+bool LeerPalabra(EntradaTexto& f, std::string& palabra, std::size_t n) {
+  palabra.clear();
+  for (;;) {
+    int c = f.Leer();
+    if (c == ' ') continue;
+    if (c == '\n') break;
+    if (c == '\r') {
+      if (f.Ver() == '\n') f.Leer();
+      break;
+    }
+    if (palabra.size() < n) palabra += static_cast<char>(c);
+    if (f.Fin()) break;
+  }
+  return palabra.empty();
+}
+
+BloquesFichero LeerBloques(EntradaTexto& f, bool valorado) {
+  BloquesFichero r;
+  f.Reiniciar();
+  f.SaltarLinea();
+  bool abierto = false;  // a block has been started (its number read)
+  auto nuevo = [&] {
+    if (valorado) {
+      f.SaltarBlancos();
+      if (f.Fin()) return false;
+      r.valores.push_back(f.LeerReal());
+      f.SaltarLinea();
+    }
+    r.bloques.emplace_back();
+    abierto = true;
+    return true;
+  };
+  if (!nuevo()) return r;
+  std::string w;
+  while (!f.Fin()) {
+    if (LeerPalabra(f, w, 15)) {
+      // An empty line ends the block; a valued file gives the next number now.
+      if (valorado) {
+        if (!nuevo()) break;
+      } else {
+        abierto = false;
+      }
+      continue;
+    }
+    if (!abierto) nuevo();
+    r.bloques.back().push_back(w);
+  }
+  return r;
+}
+
+void ClasesSiglas::Cargar(const std::string& ruta) {
+  EntradaTexto f;
+  f.AbrirObligatorio(ruta);
+  BloquesFichero b = LeerBloques(f, false);
+  bloques_de_.clear();
+  for (int i = 0; i < static_cast<int>(b.bloques.size()); ++i)
+    for (const auto& s : b.bloques[i]) {
+      auto& v = bloques_de_[s];
+      if (v.empty() || v.back() != i) v.push_back(i);
+    }
+  cargado_ = true;
+}
+
+bool ClasesSiglas::MismoGrupo(const std::string& a, const std::string& b) const {
+  auto ia = bloques_de_.find(a);
+  auto ib = bloques_de_.find(b);
+  if (ia == bloques_de_.end() || ib == bloques_de_.end()) return false;
+  const auto& x = ia->second;
+  const auto& y = ib->second;
+  for (std::size_t i = 0, j = 0; i < x.size() && j < y.size();) {
+    if (x[i] == y[j]) return true;
+    if (x[i] < y[j])
+      ++i;
+    else
+      ++j;
+  }
+  return false;
+}
+
+bool MismoGrupo(const std::string& ruta, const std::string& a, const std::string& b) {
+  ClasesSiglas c;
+  c.Cargar(ruta);
+  return c.MismoGrupo(a, b);
+}
+
+void ValorDeGrupo(const std::string& sigla, EntradaTexto& f, long double& valor) {
+  BloquesFichero b = LeerBloques(f, true);
+  for (std::size_t i = 0; i < b.bloques.size(); ++i)
+    if (std::find(b.bloques[i].begin(), b.bloques[i].end(), sigla) != b.bloques[i].end()) {
+      valor = R6(b.valores[i]);
+      return;
+    }
+}
+
+std::string NombreNivel(int nivel) {
+  EntradaTexto f;
+  f.AbrirObligatorio("Talvero.cfg");
+  for (int i = 0; i < nivel + 1; ++i) f.SaltarLinea();
+  if (f.Fin())
+    ErrorConMensaje(kLecturaTrasFin, "Error: Talvero.cfg no contiene el nombre del nivel "_cp +
+                                         std::to_string(nivel) + " (l\xA1nea " +
+                                         std::to_string(nivel + 2) + ")");
+  std::string nombre;
+  LeerPalabra(f, nombre, 8);
+  return nombre;
+}
+
+}  // namespace talvero

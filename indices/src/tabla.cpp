@@ -1,0 +1,79 @@
+#include "indices/tabla.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "comun/real6.h"
+
+namespace talvero {
+
+void CodificarSigla(const std::string& sigla, std::uint8_t* b) {
+  std::memset(b, 0, 16);
+  std::size_t n = std::min<std::size_t>(sigla.size(), 15);
+  b[0] = static_cast<std::uint8_t>(n);
+  std::memcpy(b + 1, sigla.data(), n);
+}
+
+std::string DecodificarSigla(const std::uint8_t* b) {
+  std::size_t n = std::min<std::size_t>(b[0], 15);
+  return std::string(reinterpret_cast<const char*>(b + 1), n);
+}
+
+void CodificarFila(const FilaPartido& f, std::uint8_t* b) {
+  CodificarSigla(f.sigla, b);
+  Real6 v = CodificarReal6(f.votos), e = CodificarReal6(f.escanos),
+        d = CodificarReal6(f.desviacion);
+  std::memcpy(b + 16, v.data(), 6);
+  std::memcpy(b + 22, e.data(), 6);
+  std::memcpy(b + 28, d.data(), 6);
+  b[34] = f.pane;
+}
+
+FilaPartido DecodificarFila(const std::uint8_t* b) {
+  FilaPartido f;
+  f.sigla = DecodificarSigla(b);
+  f.votos = DecodificarReal6(b + 16);
+  f.escanos = DecodificarReal6(b + 22);
+  f.desviacion = DecodificarReal6(b + 28);
+  f.pane = b[34];
+  return f;
+}
+
+void OrdenarPorVotos(TablaPartidos& t, int n) {
+  if (n <= 0) return;
+  bool cambio = true;
+  while (cambio) {
+    cambio = false;
+    for (int i = 1; i <= n; ++i)
+      if (t[i].votos > t[i - 1].votos) {
+        std::swap(t[i], t[i - 1]);
+        cambio = true;
+      }
+  }
+}
+
+void TotalesYCuotas(TablaPartidos& t, int u, long double& V, long double& S) {
+  V = 0;
+  S = 0;
+  for (int i = 0; i <= u; ++i) {
+    V = R6(V + t[i].votos);
+    S = R6(S + t[i].escanos);
+  }
+  for (int i = 0; i <= u; ++i) t[i].votos = R6(t[i].votos / V);
+  if (S > 0)
+    for (int i = 0; i <= u; ++i) t[i].escanos = R6(t[i].escanos / S);
+  for (int i = 0; i <= u; ++i) t[i].desviacion = R6(t[i].escanos - t[i].votos);
+}
+
+int UltimaSobreUmbral(const TablaPartidos& t, int u) {
+  static const long double umbral = R6(0.005L);
+  int i = 0;
+  while (t[i].votos > umbral) {
+    if (i == u) return u;
+    ++i;
+  }
+  return i > 0 ? i - 1 : u;
+}
+
+}  // namespace talvero

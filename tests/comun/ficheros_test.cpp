@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "comun/ficheros.h"
+#include "comun/marco.h"
+
+using namespace talvero;
+
+TEST(ComprobarPath, Casos) {
+  std::string p;
+  EXPECT_TRUE(ComprobarPath(p));
+  EXPECT_EQ(p, "");
+  p = "C:\\DATOS";
+  EXPECT_FALSE(ComprobarPath(p));
+  EXPECT_EQ(p, "C:/DATOS/");
+  p = "datos/";
+  EXPECT_FALSE(ComprobarPath(p));
+  EXPECT_EQ(p, "datos/");
+  p = std::string(50, 'a');
+  EXPECT_FALSE(ComprobarPath(p));
+  EXPECT_EQ(p, std::string(50, 'a'));
+}
+
+TEST(LeerNumeros, RealesEnterosYErrores) {
+  auto dir = std::filesystem::temp_directory_path() / ("talvero_num_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  auto ruta = (dir / "n.txt").string();
+  std::ofstream(ruta, std::ios::binary) << "  12 resto\r\n\t-2.5e-1\r\n\r\n 1E3\r\n7.5\r\n12x\r\n";
+  EntradaTexto f;
+  ASSERT_TRUE(f.Abrir(ruta));
+  EXPECT_EQ(f.LeerEntero(), 12);
+  f.SaltarLinea();
+  EXPECT_EQ(f.LeerReal(), -0.25L);
+  EXPECT_EQ(f.LeerReal(), 1000.0L);
+  f.SaltarLinea();
+  EXPECT_EXIT(f.LeerEntero(), testing::ExitedWithCode(106), "106");  // 7.5
+  f.SaltarLinea();
+  EXPECT_EXIT(f.LeerReal(), testing::ExitedWithCode(106), "106");
+  std::filesystem::remove_all(dir);
+}

@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include "comun/numeros.h"
+#include "comun/real6.h"
+
+using namespace talvero;
+
+namespace {
+class Cadena : public Salida {
+ public:
+  std::string s;
+  void Poner(std::string_view t) override { s += t; }
+  void FinLinea() override { s += "\r\n"; }
+};
+
+std::string Escrito(long double x, int ancho, int dec, bool tab = false, bool fin = false) {
+  Cadena c;
+  EscribirReal(c, x, ancho, dec, tab, fin);
+  return c.s;
+}
+}  // namespace
+
+TEST(EscribirReal, Casos) {
+  EXPECT_EQ(Escrito(20.0L, 10, 3), "        20");
+  EXPECT_EQ(Escrito(13.3333L, 10, 3), "    13.333");
+  EXPECT_EQ(Escrito(-2.5L, 2, 2), "-2.50");
+  EXPECT_EQ(Escrito(0, 2, 3), " 0");
+  EXPECT_EQ(Escrito(-3, 0, 3), "-3");
+  EXPECT_EQ(Escrito(3.0000004L, 0, 3), "3.000");
+  EXPECT_EQ(Escrito(0.5L, 7, 2, true), "   0.50\t");
+  EXPECT_EQ(Escrito(1, 3, 2, true, true), "  1\r\n");  // line end, no tab
+  EXPECT_EQ(Escrito(1234.6L, 13, 0), "         1235");
+}
+
+TEST(EscribirReal, SeRedondeaAntesAReal6) {
+  // 100 x (the Real6 nearest 0.1) comes back to exactly 10; 0.6 does not.
+  EXPECT_EQ(Escrito(100.0L * R6(0.1L), 0, 3), "10");
+  EXPECT_EQ(Escrito(100.0L * R6(0.6L), 0, 3), "60.000");
+}
+
+TEST(TipoDistrito, Fronteras) {
+  const std::pair<int, int> casos[] = {{0, 1}, {1, 1}, {2, 2}, {5, 2}, {6, 3},
+                                       {8, 3}, {9, 4}, {30, 4}, {31, 5}, {350, 5}};
+  for (auto [m, t] : casos) EXPECT_EQ(TipoDistrito(m), t) << m;
+}

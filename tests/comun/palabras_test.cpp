@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "comun/palabras.h"
+#include "comun/texto.h"
+
+using namespace talvero;
+
+namespace {
+// Each test runs in a directory of its own, created empty.
+class EnDirectorio : public testing::Test {
+ protected:
+  void SetUp() override {
+    antes_ = std::filesystem::current_path();
+    dir_ = std::filesystem::temp_directory_path() /
+           ("talvero_" + std::to_string(::getpid()) + "_" +
+            testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    std::filesystem::current_path(dir_);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(antes_);
+    std::filesystem::remove_all(dir_);
+  }
+  static void Poner(const std::string& nombre, const std::string& bytes) {
+    std::ofstream(nombre, std::ios::binary) << bytes;
+  }
+  std::filesystem::path antes_, dir_;
+};
+}  // namespace
+
+TEST_F(EnDirectorio, LeerPalabraQuitaBlancosYCorta) {
+  Poner("f.txt", "  A B C  \r\nABCDEFGHIJKLMNOPQRST\r\n\r\n   \r\nZ\nULTIMA");
+  EntradaTexto f;
+  f.AbrirObligatorio("f.txt");
+  std::string w;
+  EXPECT_FALSE(LeerPalabra(f, w, 15));
+  EXPECT_EQ(w, "ABC");
+  EXPECT_FALSE(LeerPalabra(f, w, 15));
+  EXPECT_EQ(w, "ABCDEFGHIJKLMNO");
+  EXPECT_TRUE(LeerPalabra(f, w, 15));  // empty line
+  EXPECT_TRUE(LeerPalabra(f, w, 15));  // line of blanks
+  EXPECT_FALSE(LeerPalabra(f, w, 15));  // lone LF ends a line too
+  EXPECT_EQ(w, "Z");
+  EXPECT_FALSE(LeerPalabra(f, w, 15));  // last line without its end
+  EXPECT_EQ(w, "ULTIMA");
+  EXPECT_TRUE(f.Fin());
+}
+
+TEST_F(EnDirectorio, MismoGrupo) {
+  Poner("siglaso.txt", "3\r\nA\r\n  B\r\n\r\nC\r\n");
+  EXPECT_TRUE(MismoGrupo("siglaso.txt", "A", "B"));
+  EXPECT_FALSE(MismoGrupo("siglaso.txt", "A", "C"));
+  EXPECT_TRUE(MismoGrupo("siglaso.txt", "C", "C"));
+  EXPECT_FALSE(MismoGrupo("siglaso.txt", "X", "X"));
+  EXPECT_FALSE(MismoGrupo("siglaso.txt", "a", "B"));  // exact case
+}
+
+TEST_F(EnDirectorio, ValorDeGrupo) {
+  Poner("siglapo.txt", "posiciones\r\n 2.5 izquierda\r\nA\r\nB\r\n\r\n\r\n7.0\r\nC\r\nA\r\n\r\n");
+  EntradaTexto f;
+  f.AbrirObligatorio("siglapo.txt");
+  long double v = -9;
+  ValorDeGrupo("B", f, v);
+  EXPECT_EQ(v, 2.5L);
+  ValorDeGrupo("C", f, v);
+  EXPECT_EQ(v, 7.0L);
+  ValorDeGrupo("A", f, v);
+  EXPECT_EQ(v, 2.5L);  // the first block wins
+  v = -9;
+  ValorDeGrupo("Z", f, v);
+  EXPECT_EQ(v, -9);
+}
+
+TEST_F(EnDirectorio, NombreNivel) {
+  Poner("Talvero.cfg", "niveles\r\nPais\r\n Region\r\nProvinciasLargas\r\n");
+  EXPECT_EQ(NombreNivel(0), "Pais");
+  EXPECT_EQ(NombreNivel(1), "Region");
+  EXPECT_EQ(NombreNivel(2), "Provinci");
+  EXPECT_EXIT(NombreNivel(4), testing::ExitedWithCode(100), "nivel 4");
+}
+
+TEST_F(EnDirectorio, NombresSinCaso) {
+  Poner("PARTIDO.BDA", "x");
+  EntradaTexto f;
+  EXPECT_TRUE(f.Abrir("Partido.bda"));
+  SalidaTexto s;
+  s.Crear("partido.bda");  // keeps the spelling of the existing entry
+  s.Cerrar();
+  EXPECT_TRUE(std::filesystem::exists("PARTIDO.BDA"));
+  EXPECT_FALSE(std::filesystem::exists("partido.bda") &&
+               !std::filesystem::equivalent("partido.bda", "PARTIDO.BDA"));
+}

@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "comun/real6.h"
+
+using namespace talvero;
+
+TEST(Real6, EjemplosDelFormato) {
+  EXPECT_EQ(CodificarReal6(100.0L), (Real6{0x87, 0, 0, 0, 0, 0x48}));
+  EXPECT_EQ(CodificarReal6(0.25L), (Real6{0x7F, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(CodificarReal6(-1.0L), (Real6{0x81, 0, 0, 0, 0, 0x80}));
+  EXPECT_EQ(CodificarReal6(0.0L), (Real6{0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(DecodificarReal6(Real6{0x87, 0, 0, 0, 0, 0x48}), 100.0L);
+  EXPECT_EQ(DecodificarReal6(Real6{0, 1, 2, 3, 4, 5}), 0.0L);  // e = 0 is zero
+}
+
+TEST(Real6, RedondeoDelBit39) {
+  const long double ulp = std::ldexp(1.0L, -39);
+  // Just below half an ulp is dropped; exactly half rounds away from zero.
+  EXPECT_EQ(R6(1.0L + ulp * 0.499L), 1.0L);
+  EXPECT_EQ(R6(1.0L + ulp * 0.5L), 1.0L + ulp);
+  EXPECT_EQ(R6(-(1.0L + ulp * 0.5L)), -(1.0L + ulp));
+  // All fraction bits set plus half an ulp carries into the exponent.
+  long double casi2 = 2.0L - ulp + ulp * 0.5L;
+  EXPECT_EQ(CodificarReal6(casi2), (Real6{0x82, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(R6(casi2), 2.0L);
+}
+
+TEST(Real6, LimitesDelRango) {
+  EXPECT_EQ(R6(std::ldexp(1.0L, -129)), 0.0L);
+  EXPECT_EQ(CodificarReal6(std::ldexp(1.0L, -128))[0], 1);
+  EXPECT_EQ(CodificarReal6(std::ldexp(1.5L, 126))[0], 255);
+}
+
+TEST(Real6DeathTest, DesbordamientoEsError205) {
+  EXPECT_EXIT(CodificarReal6(std::ldexp(1.0L, 127)), testing::ExitedWithCode(205), "205");
+  EXPECT_EXIT(CodificarReal6(-1e39L), testing::ExitedWithCode(205), "desbordamiento");
+}
