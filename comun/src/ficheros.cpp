@@ -156,6 +156,13 @@ void EntradaTexto::AbrirObligatorio(const std::string& ruta) {
 
 bool EntradaTexto::Fin() const { return pos_ >= datos_.size() || datos_[pos_] == 26; }
 
+int EntradaTexto::NumeroLinea() const {
+  int n = 1;
+  for (std::size_t i = 0; i < pos_ && i < datos_.size(); ++i)
+    if (datos_[i] == '\n') ++n;
+  return n;
+}
+
 int EntradaTexto::Ver() const {
   return Fin() ? 26 : static_cast<unsigned char>(datos_[pos_]);
 }

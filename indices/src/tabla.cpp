@@ -8,18 +8,6 @@
 
 namespace talvero {
 
-void CodificarSigla(const std::string& sigla, std::uint8_t* b) {
-  std::memset(b, 0, 16);
-  std::size_t n = std::min<std::size_t>(sigla.size(), 15);
-  b[0] = static_cast<std::uint8_t>(n);
-  std::memcpy(b + 1, sigla.data(), n);
-}
-
-std::string DecodificarSigla(const std::uint8_t* b) {
-  std::size_t n = std::min<std::size_t>(b[0], 15);
-  return std::string(reinterpret_cast<const char*>(b + 1), n);
-}
-
 void CodificarFila(const FilaPartido& f, std::uint8_t* b) {
   CodificarSigla(f.sigla, b);
   Real6 v = CodificarReal6(f.votos), e = CodificarReal6(f.escanos),

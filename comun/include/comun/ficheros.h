@@ -65,6 +65,7 @@ class EntradaTexto {
   void SaltarBlancos();                    // blanks, tabs and line ends
   long double LeerReal();                  // error 106 when it is no number
   long long LeerEntero();                  // digits and a sign only
+  int NumeroLinea() const;  // 1-based line of the reading position
   const std::string& Nombre() const { return nombre_; }
   void Cerrar() { datos_.clear(); pos_ = 0; }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "comun/registros.h"
+
 namespace talvero {
 
 constexpr std::size_t kTamFilaPartido = 35;
@@ -23,10 +25,6 @@ using TablaPartidos = std::vector<FilaPartido>;
 // seats and deviation as Real6, the PANE byte.
 void CodificarFila(const FilaPartido& fila, std::uint8_t* bytes);
 FilaPartido DecodificarFila(const std::uint8_t* bytes);
-
-// An acronym as a length byte and 15 characters (zeros behind the length).
-void CodificarSigla(const std::string& sigla, std::uint8_t* bytes16);
-std::string DecodificarSigla(const std::uint8_t* bytes16);
 
 void OrdenarPorVotos(TablaPartidos& tabla, int n);
 void TotalesYCuotas(TablaPartidos& tabla, int u, long double& V, long double& S);

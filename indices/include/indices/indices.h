@@ -1,0 +1,62 @@
+// The indices of one party table (rows 0..u, after TotalesYCuotas).
+#pragma once
+#include <array>
+#include <string>
+
+#include "comun/palabras.h"
+#include "indices/tabla.h"
+
+namespace talvero {
+
+// Disproportionality (percent unless said otherwise).
+long double IndiceSaintLague(const TablaPartidos& t, int u);
+long double IndiceRae(const TablaPartidos& t, int u);
+long double IndiceRaeCorregido(const TablaPartidos& t, int u);
+long double IndiceLoosemoreHanby(const TablaPartidos& t, int u);
+long double IndiceMackieRose(long double loosemore_hanby);
+long double IndiceLijphart(const TablaPartidos& t, int u, int& partido);  // partido 1-based
+long double IndiceGallagher(const TablaPartidos& t, int u);
+long double IndiceGallagherLijphart(const TablaPartidos& t, int u);
+long double IndiceL1(const TablaPartidos& t, int u);  // ratios
+long double IndiceL2(const TablaPartidos& t, int u);
+long double IndiceLoo(const TablaPartidos& t, int u, int& partido);
+
+// Bias: the index and its companion (r2 in percent, +1, or -1 when not computable).
+struct ParSesgo {
+  long double indice = 0;
+  long double companero = -1;
+};
+void SesgoNoCalculable(ParSesgo& par);
+bool UltimaRepresentada(const TablaPartidos& t, int u, int& p);  // false: none
+bool UltimaConEscanos(const TablaPartidos& t, int u, int& p);    // false: none
+ParSesgo RegresionSesgo(const TablaPartidos& t, int m);
+bool PendienteRobusta(const TablaPartidos& t, int m, long double& pendiente);  // false: fails
+ParSesgo SesgoCoxShugart(const TablaPartidos& t, int u);
+ParSesgo SesgoCorregido(const TablaPartidos& t, int u);
+ParSesgo SesgoCorregidoFin(const TablaPartidos& t, int u);
+ParSesgo SesgoRobusto(const TablaPartidos& t, int u);
+ParSesgo SesgoRobustoRep(const TablaPartidos& t, int u);
+ParSesgo SesgoRobustoRepFin(const TablaPartidos& t, int u);
+ParSesgo SesgoRobusto05(const TablaPartidos& t, int u);
+
+// Fragmentation, concentration, competitiveness, numbers of parties.
+void SumasCuadrados(const TablaPartidos& t, int u, long double& Qv, long double& Qs);
+long double Fragmentacion(bool electoral, long double Qv, long double Qs);
+long double Concentracion(bool electoral, const TablaPartidos& t, int u);
+long double Competitividad(bool electoral, const TablaPartidos& t, int u);
+long double NumeroEfectivo(long double Q);
+long double IndiceKesselmanWildgen(bool electoral, const TablaPartidos& t, int u);
+long double IndiceMolinar(long double Q, bool electoral, const TablaPartidos& t);
+// Laakso & Taagepera e, p, difference; Kesselman & Wildgen e, p, d; Molinar e, p, d.
+std::array<long double, 9> NumerosDePartidos(const TablaPartidos& t, int u, long double Qv,
+                                             long double Qs);
+
+// Polarization. LeerPosiciones puts each party's position into `desviacion`
+// (0 when unlisted); false when path + "siglapo.txt" cannot be opened.
+bool LeerPosiciones(const std::string& path, TablaPartidos& t, int u);
+// The same from position blocks already read (LeerBloques of the file, valued).
+void PonerPosiciones(const BloquesFichero& posiciones, TablaPartidos& t, int u);
+long double PolarizacionSartori(const TablaPartidos& t, int u);
+long double PolarizacionPonderada(bool electoral, const TablaPartidos& t, int u);
+
+}  // namespace talvero

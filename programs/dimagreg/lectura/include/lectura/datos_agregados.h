@@ -1,0 +1,29 @@
+// The election data file (one party per line: acronym, votes, seats) and
+// its 35-byte work files, shared by the aggregated-data programs.
+#pragma once
+#include <string>
+
+#include "comun/ficheros.h"
+#include "indices/tabla.h"
+
+namespace talvero {
+
+// One party line: the acronym (up to the first blank, 15 kept), votes and
+// seats; the rest of the line is skipped. Returns false, with `error` set,
+// when the acronym is not followed by a blank before the line ends.
+bool LeerLineaPartido(EntradaTexto& f, FilaPartido& fila, std::string& error);
+
+// Converts the party lines of `f` (positioned after its two header lines) into
+// the work file `trabajo` (35-byte rows in file order). Blank lines are
+// skipped. n = parties read - 1, u = parties with votes - 1. Returns an empty
+// string on success, otherwise the Spanish message that explains the refusal
+// (a malformed line, no party with votes, more than `maximo` parties).
+std::string ConvertirDatos(EntradaTexto& f, const std::string& trabajo, int maximo, int& n,
+                           int& u);
+
+// Reads tag + ".AUX", sorts it by votes, rewrites it sorted and turns rows
+// 0..u into shares.
+void PrepararTabla(const std::string& tag, int n, int u, TablaPartidos& tabla, long double& V,
+                   long double& S);
+
+}  // namespace talvero

@@ -1,0 +1,90 @@
+#include "lectura/datos_agregados.h"
+
+#include <array>
+
+#include "comun/texto.h"
+
+namespace talvero {
+namespace {
+
+// True when only blanks and tabs stand before the end of the line.
+bool LineaEnBlanco(EntradaTexto& f) {
+  while (f.Ver() == ' ' || f.Ver() == '\t') f.Leer();
+  return f.Fin() || f.Ver() == '\r' || f.Ver() == '\n';
+}
+
+}  // namespace
+
+bool LeerLineaPartido(EntradaTexto& f, FilaPartido& fila, std::string& error) {
+  fila = FilaPartido{};
+  while (f.Ver() == ' ') f.Leer();
+  int linea = f.NumeroLinea();
+  while (!f.Fin() && f.Ver() != ' ' && f.Ver() != '\r' && f.Ver() != '\n') {
+    char c = static_cast<char>(f.Leer());
+    if (fila.sigla.size() < 15) fila.sigla += c;
+  }
+  if (f.Ver() != ' ') {
+    error = "Error: l\xA1nea " + std::to_string(linea) +
+            " del fichero de datos mal formada (las siglas deben ir seguidas de un blanco, "
+            "los votos y los esca\xA4os)";
+    return false;
+  }
+  fila.votos = f.LeerReal();
+  fila.escanos = f.LeerReal();
+  f.SaltarLinea();
+  return true;
+}
+
+std::string ConvertirDatos(EntradaTexto& f, const std::string& trabajo, int maximo, int& n,
+                           int& u) {
+  FicheroRegistros aux(kTamFilaPartido);
+  aux.Crear(trabajo);
+  int leidos = 0, con_votos = 0;
+  std::string error;
+  for (;;) {
+    while (!f.Fin() && LineaEnBlanco(f)) f.SaltarLinea();
+    if (f.Fin()) break;
+    if (leidos == maximo) {
+      error = "Error: el fichero de datos tiene m\xA0s de " + std::to_string(maximo) +
+              " partidos";
+      break;
+    }
+    FilaPartido fila;
+    if (!LeerLineaPartido(f, fila, error)) break;
+    std::array<std::uint8_t, kTamFilaPartido> b;
+    CodificarFila(fila, b.data());
+    aux.Escribir(b.data());
+    ++leidos;
+    if (fila.votos > 0) ++con_votos;
+  }
+  aux.Cerrar();
+  if (error.empty() && con_votos == 0)
+    error = "Error: ning\xA3n partido del fichero de datos tiene votos";
+  n = leidos - 1;
+  u = con_votos - 1;
+  return error;
+}
+
+void PrepararTabla(const std::string& tag, int n, int u, TablaPartidos& tabla, long double& V,
+                   long double& S) {
+  const std::string nombre = tag + ".AUX";
+  FicheroRegistros aux(kTamFilaPartido);
+  aux.Abrir(nombre);
+  tabla.assign(n + 1, FilaPartido{});
+  std::array<std::uint8_t, kTamFilaPartido> b;
+  for (int i = 0; i <= n; ++i) {
+    aux.Leer(b.data());
+    tabla[i] = DecodificarFila(b.data());
+  }
+  aux.Cerrar();
+  OrdenarPorVotos(tabla, n);
+  aux.Crear(nombre);
+  for (int i = 0; i <= n; ++i) {
+    CodificarFila(tabla[i], b.data());
+    aux.Escribir(b.data());
+  }
+  aux.Cerrar();
+  TotalesYCuotas(tabla, u, V, S);
+}
+
+}  // namespace talvero
