@@ -4,34 +4,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "apoyo/directorio.h"
 #include "comun/palabras.h"
 #include "comun/texto.h"
 
 using namespace talvero;
 
-namespace {
-// Each test runs in a directory of its own, created empty.
-class EnDirectorio : public testing::Test {
- protected:
-  void SetUp() override {
-    antes_ = std::filesystem::current_path();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("talvero_" + std::to_string(::getpid()) + "_" +
-            testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    std::filesystem::current_path(dir_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(antes_);
-    std::filesystem::remove_all(dir_);
-  }
-  static void Poner(const std::string& nombre, const std::string& bytes) {
-    std::ofstream(nombre, std::ios::binary) << bytes;
-  }
-  std::filesystem::path antes_, dir_;
-};
-}  // namespace
 
 TEST_F(EnDirectorio, LeerPalabraQuitaBlancosYCorta) {
   Poner("f.txt", "  A B C  \r\nABCDEFGHIJKLMNOPQRST\r\n\r\n   \r\nZ\nULTIMA");
