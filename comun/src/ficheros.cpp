@@ -229,9 +229,7 @@ std::string EntradaTexto::LeerNumero(bool entero) {
 
 long double EntradaTexto::LeerReal() {
   std::string s = LeerNumero(false);
-  long double x = std::strtold(s.c_str(), nullptr);
-  if (std::abs(x) > 1.7e38L) ErrorEjecucion(kNumeroNoValido, nombre_);
-  return x;
+  return std::strtold(s.c_str(), nullptr);
 }
 
 long long EntradaTexto::LeerEntero() {
