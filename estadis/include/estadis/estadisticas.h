@@ -1,0 +1,95 @@
+// Statistics over the items of a level: item listings, group tables,
+// order statistics, moments, squared correlations and summaries by district
+// type, computed from a block file of 6-byte reals.
+//
+// Block file: record 0 = items - 1; block k begins at record S + k*W with the
+// item's RegItem as seven records (32 bytes + 10 zero bytes); value v of the
+// block (v = 1, 2, ...) is record block + 6 + v. A group is V values from
+// value b, printed in width D with P decimals.
+//
+// Work files in the current directory: data.aux (one section per variable:
+// count - 1, then the values; -1.0 alone for an empty pair section) and
+// datum.aux (Min, Q1, Me, Q3, Max per variable; 2A 00 00 00 00 80 for none).
+//
+// Every operation that writes the report flushes it at its end.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "comun/ficheros.h"
+#include "comun/real6.h"
+
+namespace talvero {
+
+// Limits of one summary: every item of a legal level file (255) and at most
+// 221 values per group. Beyond them the run ends with error 203 and a message.
+constexpr int kMaxItemsResumen = 255;
+constexpr int kMaxValoresGrupo = 221;
+
+// A group of values of a block file.
+struct ParametrosGrupo {
+  int S;      // record of the first block
+  int b;      // first value (counted from 1)
+  int V;      // number of values
+  int W;      // block length in records
+  int D = 7;  // cell width
+  int P = 2;  // decimals
+};
+
+// Means and population covariance triangle of a group over the items taken.
+// Row i of `c` holds i + 1 entries; every entry is a Real6 value.
+struct MediasYCovarianzas {
+  std::vector<long double> medias;
+  std::vector<std::vector<long double>> c;
+  int cuenta = 0;  // items taken
+};
+
+// Two empty lines, then the bytes of <grupo cut to 8>.cab (current directory).
+void CopiarCabecera(const std::string& grupo, SalidaTexto& informe);
+
+// The listing of the items of level `nivel` with votes, seats and their sums,
+// from ruta + level name + ".cg".
+void ListarItems(int nivel, const std::string& ruta, SalidaTexto& informe);
+
+// One row per item: name in 15, then the group's values. `bloques` is open
+// with 6-byte records. Returns m, the number of items - 1 (record 0).
+int TablaGrupo(SalidaTexto& informe, FicheroRegistros& bloques, const ParametrosGrupo& g);
+
+// data.aux with V sections of the values of items 0..m.
+void EscribirData(FicheroRegistros& bloques, int m, const ParametrosGrupo& g);
+// data.aux with the items of district type t only; false (data.aux untouched)
+// when no item has that type.
+bool EscribirDataTipo(FicheroRegistros& bloques, int m, const ParametrosGrupo& g, int t);
+// data.aux with 7 sections from values 14..27 taken as (value, companion)
+// pairs: only the items whose companion is > 0; -1.0 alone when none is.
+void EscribirDataPares(FicheroRegistros& bloques, int m, int S, int W);
+// datum.aux from the first V sections of data.aux.
+void CalcularCuantiles(int V);
+
+// The rows " Min", "Q1", "Me", "Q3", "Max" from datum.aux (g.V, g.D, g.P).
+void FilasCuantiles(SalidaTexto& informe, const ParametrosGrupo& g);
+// One cell of a datum.aux record: "*" in D when its first byte is '*',
+// otherwise the real (D, P); then a tab.
+void CeldaCuantil(SalidaTexto& informe, const Real6& r, int D, int P);
+
+// Running means and covariances over items 0..m, or over the items of
+// district type t (count 0 when there is none).
+MediasYCovarianzas Momentos(FicheroRegistros& bloques, int m, const ParametrosGrupo& g);
+MediasYCovarianzas MomentosTipo(FicheroRegistros& bloques, int m, const ParametrosGrupo& g,
+                                int t);
+// The rows "Media", "Sd. ", "% CV" and the squared correlation matrix; the
+// storage is taken by value and released here.
+void MediasYCorrelaciones(MediasYCovarianzas mc, SalidaTexto& informe, const ParametrosGrupo& g);
+
+// The summaries for district types 1 to 5.
+void ResumenPorTipo(SalidaTexto& informe, FicheroRegistros& bloques, int m,
+                    const ParametrosGrupo& g);
+
+// The whole summary of a group after TablaGrupo returned m: EscribirData,
+// CalcularCuantiles, FilasCuantiles, Momentos, MediasYCorrelaciones and, with
+// `porTipo`, ResumenPorTipo. Reads the block file once. Nothing when m < 1.
+void ResumenGrupo(SalidaTexto& informe, FicheroRegistros& bloques, int m,
+                  const ParametrosGrupo& g, bool porTipo);
+
+}  // namespace talvero
