@@ -1,0 +1,110 @@
+// Volatility between two elections or periods: the volatility acronym file
+// (IVO), the bloc symbols of simbolos.afi, the increments work file
+// ALafili.vox, the increment table and the volatility values.
+#pragma once
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "comun/ficheros.h"
+#include "comun/palabras.h"
+#include "indices/tabla.h"
+
+namespace talvero {
+
+constexpr int kMaxIncrementos = 255;
+
+// Which election a party table belongs to. The value is the index of its list
+// in every section of the IVO file: the list before the first blank line is
+// the second (later) election's, or period 2 in volnivel.
+enum class Comicio { Segundo = 0, Primero = 1 };
+
+// Electoral version (vote changes) or parliamentary version (seat changes).
+enum class Version { Electoral, Parlamentaria };
+
+// One section of the IVO file.
+struct SeccionIncremento {
+  char simbolo = ' ';   // bloc symbol, upper-cased
+  int linea = 0;        // line of the symbol line (1-based), for messages
+  std::array<std::vector<std::string>, 2> listas;  // indexed by Comicio
+};
+
+// The IVO file read once.
+struct SiglasVolatilidad {
+  std::string dir2, dir1;            // lines 1 and 3, completed (empty: current directory)
+  std::string etiqueta2, etiqueta1;  // lines 2 and 4, blanks dropped, 8 characters
+  std::vector<SeccionIncremento> incrementos;  // 1..255 sections in file order
+};
+
+// One entry of the increment table; changes are fractions of 1 (Real6 values).
+struct RegIncremento {
+  char simbolo = ' ';
+  long double votos = 0;    // vote change
+  long double escanos = 0;  // seat change
+};
+using TablaIncrementos = std::vector<RegIncremento>;  // N + 1 entries
+
+// The five values of one version, in percentage points or percent (Real6 values).
+struct IndicesVolatilidad {
+  long double VT = 0, VB = 0, VIB = 0, pVB = 0, pVIB = 0;
+};
+
+// The two bloc symbols, upper-cased.
+struct SimbolosBloques {
+  char s1 = ' ', s2 = ' ';
+};
+
+// Coverage of one period: vote and seat shares of the matched parties, x100.
+struct Cobertura {
+  long double votos = 0, escanos = 0;
+};
+
+// The equivalence classes of a period's siglaso.txt, loaded by the first test
+// that needs them (a missing file is an error only then).
+class ClasesBajoDemanda {
+ public:
+  explicit ClasesBajoDemanda(std::string ruta) : ruta_(std::move(ruta)) {}
+  bool MismoGrupo(const std::string& a, const std::string& b);
+  bool Cargado() const { return clases_.Cargado(); }
+
+ private:
+  std::string ruta_;
+  ClasesSiglas clases_;
+};
+
+// Opens <ruta><nombre>.IVO, reads and validates it into `siglas`, and rewrites
+// ALafili.vox (N, the two labels, one symbol per increment). Returns false when
+// the file cannot be opened (no message), when its sections are malformed
+// (message, ALafili.vox untouched) or when a symbol is not a bloc symbol
+// ("Error en la definición de los incrementos"; ALafili.vox holds the symbols
+// up to the bad one).
+bool ComprobarIncrementos(const std::string& ruta, const std::string& nombre,
+                          SiglasVolatilidad& siglas);
+
+// The two symbols of simbolos.afi in the current directory (first character
+// of lines 1 and 2, upper-cased; a blank when a line is empty or missing).
+SimbolosBloques LeerSimbolos();
+
+// The increment table of ALafili.vox with zero changes; N = size - 1.
+TablaIncrementos LeerIncrementos();
+
+// Adds (second election) or subtracts (first election) the shares of every
+// party with votes > 0 to the first increment, in file order, whose list for
+// that election names it. With `clases`, a token that is not the party's
+// acronym still names it when both are in one equivalence class (tested only
+// after the exact comparison fails). With `cobertura`, it receives the sums of
+// the matched parties' shares, x100.
+void AcumularIncrementos(const SiglasVolatilidad& siglas, TablaIncrementos& tabla,
+                         const TablaPartidos& partidos, Comicio comicio,
+                         ClasesBajoDemanda* clases = nullptr, Cobertura* cobertura = nullptr);
+
+IndicesVolatilidad CalcularVolatilidad(const TablaIncrementos& tabla, SimbolosBloques simbolos,
+                                       Version version);
+// Split-ticket index: the mean squared change in percentage points.
+long double IndiceEscision(const TablaIncrementos& tabla, Version version);
+
+// The report block of one version (bloc symbols read from simbolos.afi).
+void BloqueVolatilidad(Salida& f, const TablaIncrementos& tabla, Version version);
+
+}  // namespace talvero

@@ -1,0 +1,68 @@
+#include <cmath>
+
+#include "comun/numeros.h"
+#include "comun/real6.h"
+#include "comun/texto.h"
+#include "volatil/volatilidad.h"
+
+namespace talvero {
+namespace {
+
+long double Cambio(const RegIncremento& r, Version v) {
+  return v == Version::Electoral ? r.votos : r.escanos;
+}
+
+}  // namespace
+
+IndicesVolatilidad CalcularVolatilidad(const TablaIncrementos& tabla, SimbolosBloques simbolos,
+                                       Version version) {
+  long double total = 0, bloque1 = 0, bloque2 = 0;
+  for (const RegIncremento& r : tabla) {
+    const long double d = Cambio(r, version);
+    total += std::fabs(d);
+    if (r.simbolo == simbolos.s1)
+      bloque1 += d;
+    else if (r.simbolo == simbolos.s2)
+      bloque2 += d;
+  }
+  IndicesVolatilidad v;
+  v.VT = R6(50 * total);
+  v.VB = R6(50 * (std::fabs(bloque1) + std::fabs(bloque2)));
+  v.VIB = R6(v.VT - v.VB);
+  if (v.VT > 0) {
+    v.pVB = R6(v.VB / v.VT * 100);
+    v.pVIB = R6(v.VIB / v.VT * 100);
+  }
+  return v;
+}
+
+long double IndiceEscision(const TablaIncrementos& tabla, Version version) {
+  if (tabla.empty()) return 0;
+  long double suma = 0;
+  for (const RegIncremento& r : tabla) suma += Cambio(r, version) * Cambio(r, version);
+  return R6(100.0L * 100.0L / static_cast<long double>(tabla.size()) * suma);
+}
+
+void BloqueVolatilidad(Salida& f, const TablaIncrementos& tabla, Version version) {
+  const bool electoral = version == Version::Electoral;
+  const IndicesVolatilidad v = CalcularVolatilidad(tabla, LeerSimbolos(), version);
+  f.Linea();
+  f.Linea();
+  f.Linea(std::string("INDICES Y PORCENTAJES DE VOLATILIDAD ") +
+          (electoral ? "ELECTORAL" : "PARLAMENTARIA"));
+  f.Linea();
+  for (const char* t : {"VT ", "VB ", "VIB ", "%VB ", "%VIB "}) f.Texto(t, 10);
+  f.FinLinea();
+  EscribirReal(f, v.VT, 10, 3, false, false);
+  EscribirReal(f, v.VB, 10, 3, false, false);
+  EscribirReal(f, v.VIB, 10, 3, false, false);
+  EscribirReal(f, v.pVB, 10, 3, false, false);
+  EscribirReal(f, v.pVIB, 10, 3, false, true);
+  f.Linea();
+  f.Texto("INDICE DE ESCISION DE VOTO");
+  if (!electoral) f.Texto(" (versión parlamentaria)"_cp);
+  f.Texto(" = ");
+  EscribirReal(f, IndiceEscision(tabla, version), 5, 3, false, true);
+}
+
+}  // namespace talvero
