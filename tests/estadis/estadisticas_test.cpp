@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -372,4 +374,38 @@ TEST_F(Estadis, PeticionesFueraDeLosLimites) {
               "222 valores");
   Poner("data.aux", R(255) + std::string(256 * 6, '\0'));
   EXPECT_EXIT(CalcularCuantiles(1), testing::ExitedWithCode(203), "256 items");
+}
+
+TEST(Cabeceras, UnaLineaPorCodigoSobreSuColumna) {
+  // Each code of a group's codes row stands right-aligned over its own cell.
+  const std::pair<const char*, std::vector<std::string>> grupos[] = {
+      {"despropo", {"SL", "R", "Rco", "LH", "MR", "Lmax", "#", "Gmc", "Lmc"}},
+      {"DespRobu", {"L1", "L2", "Loo", "#"}},
+      {"sesgos", {"CS", "r2", "CSco", "r2", "CscF", "r2", "Robu", "RbRe", "RbRf", "Rb05"}},
+      {"fragCCcm", {"Frag_e", "Frag_p", "Cc_e", "Cc_p", "Cmp_e", "Cmp_p"}},
+      {"noEfecti", {"N_e", "N_p", "DiN", "I_e", "I_p", "DiI", "NP_e", "NP_p", "DiNP"}},
+      {"polariza", {"PSa", "PP_e", "PP_p", "DiPP"}},
+      {"regiona", {"VRta", "VRtaD", "VRDe", "VRD"}},
+      {"volat", {"VT_e", "VB_e", "VIB_e", "%VB_e", "%VIB_e", "VT_p", "VB_p", "VIB_p", "%VB_p",
+                 "%VIB_p"}},
+  };
+  for (const auto& [nombre, codigos] : grupos) {
+    std::ifstream f(std::string(CABECERAS) + "/" + nombre + ".cab", std::ios::binary);
+    std::string s(std::istreambuf_iterator<char>(f), {});
+    ASSERT_FALSE(s.empty()) << nombre;
+    EXPECT_EQ(s.substr(s.size() - 2), "\r\n") << nombre;
+    std::string sinFin;
+    for (std::size_t i = 0; i < s.size(); ++i)
+      if (s.compare(i, 2, "\r\n") == 0)
+        ++i;
+      else
+        sinFin += s[i];
+    EXPECT_EQ(sinFin.find_first_of("\r\n"), std::string::npos) << nombre;  // CR LF only
+    for (std::size_t i = 0; i < codigos.size(); ++i) {
+      std::string linea = Et("");
+      for (std::size_t j = 0; j < i; ++j) linea += kBl;
+      EXPECT_NE(s.find("\r\n" + linea + Ce(codigos[i])), std::string::npos)
+          << nombre << " " << codigos[i];
+    }
+  }
 }
