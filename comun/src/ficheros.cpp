@@ -196,6 +196,14 @@ void EntradaTexto::SaltarBlancos() {
   }
 }
 
+bool EntradaTexto::RestoEnBlanco() const {
+  for (std::size_t i = pos_; i < datos_.size() && datos_[i] != 26; ++i) {
+    char c = datos_[i];
+    if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return false;
+  }
+  return true;
+}
+
 std::string EntradaTexto::LeerNumero(bool entero) {
   SaltarBlancos();
   if (Fin()) ErrorEjecucion(kLecturaTrasFin, nombre_);

@@ -63,6 +63,7 @@ class EntradaTexto {
   std::string LeerLinea(std::size_t max);  // to the line end (CR LF or LF), first max kept
   void SaltarLinea();
   void SaltarBlancos();                    // blanks, tabs and line ends
+  bool RestoEnBlanco() const;              // only blanks, tabs and line ends remain
   long double LeerReal();                  // error 106 when it is no number
   long long LeerEntero();                  // digits and a sign only
   int NumeroLinea() const;  // 1-based line of the reading position

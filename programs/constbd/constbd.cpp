@@ -1,0 +1,125 @@
+// constbd: builds the party database Partido.bda from a results text file.
+#include <cstdint>
+#include <cstdlib>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "comun/consola.h"
+#include "comun/ficheros.h"
+#include "comun/marco.h"
+#include "comun/palabras.h"
+#include "comun/registros.h"
+#include "comun/texto.h"
+
+using namespace talvero;
+
+namespace {
+
+// The new database is written under this name and renamed over Partido.bda
+// only when complete; should the run end while writing it, it is removed.
+std::string temporal;
+
+void BorrarTemporal() {
+  if (!temporal.empty()) std::remove(RutaSistema(temporal).c_str());
+}
+
+// One integer line; the rest of the line is ignored.
+long long LeerEnteroLinea(EntradaTexto& f) {
+  long long v = f.LeerEntero();
+  f.SaltarLinea();
+  return v;
+}
+
+long double LeerRealLinea(EntradaTexto& f) {
+  long double v = f.LeerReal();
+  f.SaltarLinea();
+  return v;
+}
+
+// Reads every record of the results text file into `bytes` (36 bytes each).
+// False when the file is rejected, with the reason in `motivo` (A = 0 has
+// none).
+bool LeerResultados(EntradaTexto& f, std::string& bytes, std::string& motivo) {
+  auto rechazar = [&](std::string m) {
+    motivo = std::move(m);
+    return false;
+  };
+  f.SaltarLinea();
+  long long a = LeerEnteroLinea(f);
+  if (a == 0) return false;
+  if (a < 1) return rechazar("El número de niveles (línea 2) debe ser al menos 1."_cp);
+  long long b = LeerEnteroLinea(f);
+  if (b < 1 || a > 5 || b > 6 - a)  // B..B + A - 1 within 1..5
+    return rechazar("Los niveles B = " + std::to_string(b) + " a B + A - 1 (A = " +
+                    std::to_string(a) + ", líneas 2 y 3) no están entre 1 y 5."_cp);
+  long long k = LeerEnteroLinea(f);
+  if (k < 0 || k > 255)
+    return rechazar("El código del primer nivel (línea 4) no está entre 0 y 255."_cp);
+  f.SaltarLinea();
+
+  RegPartido r;
+  r.primero = static_cast<std::uint8_t>(b - 1);
+  r.ultimo = static_cast<std::uint8_t>(b - 1 + a - 1);
+  int desde = r.primero;
+  if (k != 0) {
+    r.codigos[r.primero] = static_cast<std::uint8_t>(k);
+    desde = r.primero + 1;
+  }
+  if (f.RestoEnBlanco()) return rechazar("El fichero no contiene ningún registro."_cp);
+  std::uint8_t registro[kTamRegPartido];
+  do {
+    for (int nivel = desde; nivel <= r.ultimo; ++nivel) {
+      long long c = f.LeerEntero();
+      if (c < 0 || c > 255)
+        return rechazar("El código "_cp + std::to_string(c) + " (línea "_cp +
+                        std::to_string(f.NumeroLinea()) + ") no está entre 0 y 255."_cp);
+      f.SaltarLinea();
+      r.codigos[nivel] = static_cast<std::uint8_t>(c);
+    }
+    LeerPalabra(f, r.sigla, 15);
+    r.votos = LeerRealLinea(f);
+    r.escanos = LeerRealLinea(f);
+    f.SaltarLinea();
+    CodificarRegPartido(r, registro);
+    bytes.append(reinterpret_cast<const char*>(registro), kTamRegPartido);
+  } while (!f.RestoEnBlanco());
+  return true;
+}
+
+// Builds Partido.bda in the working path; false (with the reason, if any,
+// in `motivo`) when it cannot be built. An earlier database is kept then.
+bool ConstruirBaseDatos(const std::string& ruta, const std::string& nombre, std::string& motivo) {
+  EntradaTexto f;
+  if (!f.Abrir(ruta + nombre + ".dab")) return false;
+  std::string bytes;
+  if (!LeerResultados(f, bytes, motivo)) return false;
+  temporal = ruta + "Partido.tmp";
+  std::atexit(BorrarTemporal);
+  FicheroRegistros bd(kTamRegPartido);
+  bd.Crear(temporal);
+  for (std::size_t i = 0; i < bytes.size(); i += kTamRegPartido) bd.Escribir(bytes.data() + i);
+  bd.Cerrar();
+  Renombrar(temporal, ruta + "Partido.bda");
+  temporal.clear();
+  return true;
+}
+
+}  // namespace
+
+int main() {
+  std::string ruta, nombre;
+  if (!ArranquePorNiveles(false, {"Construcción preliminar de la base de datos"_cp}, 43, ruta,
+                          &nombre, "Espere ...  "))
+    return 0;
+  Salida& p = Pantalla();
+  std::string motivo;
+  if (ConstruirBaseDatos(ruta, nombre, motivo)) {
+    p.Linea("Fin ");
+  } else {
+    p.Linea("Error construyendo la base de datos ");
+    if (!motivo.empty()) p.Linea(motivo);
+  }
+  return 0;
+}

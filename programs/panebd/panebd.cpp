@@ -1,0 +1,55 @@
+// panebd: writes the PANE marks of siglas.txt into every record of Partido.bda.
+#include <cstdint>
+#include <string>
+
+#include "comun/consola.h"
+#include "comun/ficheros.h"
+#include "comun/marco.h"
+#include "comun/registros.h"
+#include "comun/siglas.h"
+#include "comun/texto.h"
+
+using namespace talvero;
+
+namespace {
+
+// False when siglas.txt cannot be opened or declares a bad count (reason in
+// `motivo`); the database is untouched then. Partido.bda is replaced by
+// Partidon.bda in one rename.
+bool IncorporarPane(const std::string& ruta, std::string& motivo) {
+  TablaSiglas t;
+  if (!LeerSiglas(ruta + "siglas.txt", t, motivo) || !motivo.empty()) return false;
+  OrdenarSiglas(t);
+  FicheroRegistros bd(kTamRegPartido), nueva(kTamRegPartido);
+  bd.Abrir(ruta + "Partido.bda");
+  nueva.Crear(ruta + "Partidon.bda");
+  std::uint8_t b[kTamRegPartido];
+  do {
+    bd.Leer(b);
+    int i = t.Buscar(DecodificarRegPartido(b).sigla);
+    if (i >= 0) b[23] = t.entradas[i].marca;  // the pane byte
+    nueva.Escribir(b);
+  } while (!bd.Fin());
+  bd.Cerrar();
+  nueva.Cerrar();
+  Renombrar(ruta + "Partidon.bda", ruta + "Partido.bda");
+  return true;
+}
+
+}  // namespace
+
+int main() {
+  std::string ruta;
+  if (!ArranquePorNiveles(false, {"Incorporación a la BD de la información PANE/ NO-PANE"_cp},
+                          53, ruta, nullptr, "Espere ...  "))
+    return 0;
+  Salida& p = Pantalla();
+  std::string motivo;
+  if (IncorporarPane(ruta, motivo)) {
+    p.Linea("Fin ");
+  } else {
+    p.Linea("Error construyendo fichero de siglas ");
+    if (!motivo.empty()) p.Linea(motivo);
+  }
+  return 0;
+}
