@@ -22,15 +22,16 @@ long double SumaCuadradosDesviaciones(const TablaPartidos& t, int ultima) {
 // s/v - 1 of a represented party; 1 stands for an unrepresented one.
 long double RazonMenosUno(const FilaPartido& f) { return f.escanos / f.votos - 1; }
 
-// The first row of largest value (a Real6 maximum, ties to the earlier row).
+// The first row of largest value. Each value is rounded to Real6 before it is
+// compared, so that equal values computed alike are ties and the earlier row keeps it.
 template <typename Valor>
 long double Maximo(const TablaPartidos& t, int u, int& partido, Valor valor) {
   long double max = 0;
   int p = 0;
   for (int i = 0; i <= u; ++i) {
-    long double x = valor(t[i]);
+    long double x = R6(valor(t[i]));
     if (x > max) {
-      max = R6(x);
+      max = x;
       p = i;
     }
   }

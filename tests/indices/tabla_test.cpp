@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include "comun/real6.h"
+#include "construir.h"
+
+using namespace talvero;
+
+TEST(TablaPartidos, CuotasYDesviacionesDelEjemplo) {
+  int u;
+  TablaPartidos t = Construir({{"C", 100, 0}, {"A", 600, 4}, {"B", 300, 1}}, u);
+  ASSERT_EQ(u, 2);
+  const char* siglas[] = {"A", "B", "C"};
+  const long double v[] = {0.6L, 0.3L, 0.1L}, s[] = {0.8L, 0.2L, 0}, d[] = {0.2L, -0.1L, -0.1L};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(t[i].sigla, siglas[i]);
+    EXPECT_EQ(t[i].votos, R6(v[i]));
+    EXPECT_EQ(t[i].escanos, R6(s[i]));
+    EXPECT_NEAR(t[i].desviacion, d[i], 1e-11);
+  }
+}
+
+TEST(TablaPartidos, VotosIgualesConservanElOrdenYSinEscanosTodoEsMenosV) {
+  TablaPartidos t = Construir({{"X", 1000, 0}, {"Y", 2000, 0}, {"Z", 1000, 0}, {"W", 1000, 0}});
+  EXPECT_EQ(t[0].sigla, "Y");
+  EXPECT_EQ(t[1].sigla, "X");
+  EXPECT_EQ(t[2].sigla, "Z");
+  EXPECT_EQ(t[3].sigla, "W");
+  for (const auto& f : t) {
+    EXPECT_EQ(f.escanos, 0);
+    EXPECT_EQ(f.desviacion, -f.votos);
+  }
+}
+
+TEST(UltimaSobreUmbral, Casos) {
+  struct Caso {
+    const char* nombre;
+    std::vector<Partido> partidos;
+    int fila;
+  };
+  const Caso casos[] = {
+      {"un partido", {{"A", 10, 1}}, 0},
+      {"0.5/0.496/0.004", {{"A", 500, 1}, {"B", 496, 1}, {"C", 4, 0}}, 1},
+      {"exactamente 0.005 no supera", {{"A", 990, 1}, {"B", 5, 0}, {"C", 5, 0}}, 0},
+      {"todos por encima", {{"A", 600, 4}, {"B", 300, 1}, {"C", 100, 0}}, 2},
+      {"250 iguales de 0.004: todas", Iguales(250, 4, 0), 249},
+  };
+  for (const auto& c : casos) {
+    int u;
+    TablaPartidos t = Construir(c.partidos, u);
+    EXPECT_EQ(UltimaSobreUmbral(t, u), c.fila) << c.nombre;
+  }
+}
