@@ -1,0 +1,107 @@
+// volagreg: volatility and split-ticket voting between two elections given
+// as aggregated data files.
+#include <string>
+
+#include "comun/consola.h"
+#include "comun/ficheros.h"
+#include "comun/marco.h"
+#include "comun/texto.h"
+#include "indices/tabla.h"
+#include "lectura/datos_agregados.h"
+#include "volatil/volatilidad.h"
+
+using namespace talvero;
+
+namespace {
+
+constexpr int kMaxPartidos = 255;  // party lines per data file
+
+enum class Resultado { Hecho, SinInforme, Fallo };
+
+// Converts <dir><nombre>.DAT into the work file `trabajo`. Fallo when the data
+// file cannot be opened; SinInforme, after its message, when it is refused.
+Resultado Convertir(const std::string& dir, const std::string& nombre,
+                    const std::string& trabajo, int& n, int& u) {
+  const std::string datos = dir + nombre + ".DAT";
+  EntradaTexto f;
+  if (!f.Abrir(datos)) return Resultado::Fallo;
+  f.SaltarLinea();
+  f.SaltarLinea();
+  const std::string error = ConvertirDatos(f, trabajo, kMaxPartidos, n, u);
+  if (error.empty()) return Resultado::Hecho;
+  Pantalla().Linea(error + " (" + datos + ")");
+  return Resultado::SinInforme;
+}
+
+// One cycle: input, both party tables, the increments and the report.
+Resultado Ciclo() {
+  Salida& p = Pantalla();
+  LimpiarPantalla();
+  p.Linea("Introducción de fichero con siglas para volatilidad : "_cp);
+  p.Linea();
+  EntradaTexto ivo;
+  std::string ruta, nombre;
+  if (PedirFichero(ivo, ruta, nombre, "IVO")) return Resultado::Fallo;
+  ivo.Cerrar();
+  SiglasVolatilidad siglas;
+  if (!ComprobarIncrementos(ruta, nombre, siglas)) return Resultado::Fallo;
+  int n1, u1, n2, u2;
+  Resultado r = Convertir(siglas.dir1, siglas.etiqueta1, "DATOS1.AUX", n1, u1);
+  if (r != Resultado::Hecho) return r;
+  r = Convertir(siglas.dir2, siglas.etiqueta2, "DATOS2.AUX", n2, u2);
+  if (r != Resultado::Hecho) return r;
+
+  TablaIncrementos incrementos;
+  {
+    TablaPartidos primero, segundo;
+    long double V, S;
+    PrepararTabla("DATOS1", n1, u1, primero, V, S);
+    PrepararTabla("DATOS2", n2, u2, segundo, V, S);
+    incrementos = LeerIncrementos();
+    AcumularIncrementos(siglas, incrementos, primero, Comicio::Primero);
+    AcumularIncrementos(siglas, incrementos, segundo, Comicio::Segundo);
+  }
+
+  const std::string nombre_informe = ruta + nombre + ".RES";
+  SalidaTexto informe;
+  informe.Crear(nombre_informe);
+  PaginaCreditosAgregados(informe, true);
+  p.Linea();
+  p.Linea("Los resultados de la volatilidad aparecerán en : "_cp);
+  p.Linea(nombre_informe);
+  informe.Linea("DATOS DEL SEGUNDO COMICIO: " + siglas.dir2 + siglas.etiqueta2 + ".DAT");
+  informe.Linea();
+  informe.Linea("DATOS DEL PRIMER COMICIO: " + siglas.dir1 + siglas.etiqueta1 + ".DAT");
+  BloqueVolatilidad(informe, incrementos, Version::Electoral);
+  BloqueVolatilidad(informe, incrementos, Version::Parlamentaria);
+  informe.Cerrar();
+  return Resultado::Hecho;
+}
+
+// The closing question; true when the user wants to finish.
+bool Finalizar() {
+  Salida& p = Pantalla();
+  p.Linea();
+  VaciarTeclado();
+  p.Texto("¿ Desea finalizar (s\\n) ? "_cp);
+  const char tecla = Mayuscula(LeerTecla());
+  if (tecla != '\r') p.Texto(std::string(1, tecla));
+  p.Linea();
+  p.Linea();
+  p.Linea();
+  return tecla == 'S';
+}
+
+}  // namespace
+
+int main() {
+  PantallaAgregados("    Talvero con datos agregados: Volatili     ",
+                    "Obtención de índices de volatilidad y escisión"_cp);
+  do {
+    if (Ciclo() == Resultado::Fallo) {
+      Pantalla().Linea("Error en la introducción de datos . "_cp);
+      return 0;
+    }
+  } while (!Finalizar());
+  return 0;
+}
