@@ -1,8 +1,8 @@
 #include "estadis/estadisticas.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <new>
 #include <utility>
 
@@ -57,12 +57,36 @@ int LeerCuenta(FicheroRegistros& f) {
   return static_cast<int>(x);
 }
 
-RegItem LeerBloque(FicheroRegistros& f, long registro) {
-  f.Posicionar(registro);
-  std::uint8_t b[42];
-  for (int i = 0; i < 7; ++i) f.Leer(b + 6 * i);
-  return DecodificarRegItem(b);
-}
+// Reads a block file forward: records up to a short way ahead are read and
+// dropped, so that a pass over the items seeks only once.
+class Lector {
+ public:
+  explicit Lector(FicheroRegistros& f) : f_(f) {}
+  void Ir(long registro) {
+    if (!conocida_ || registro < pos_ || registro - pos_ > 512) {
+      f_.Posicionar(registro);
+      pos_ = registro;
+      conocida_ = true;
+    }
+    for (Real6 r; pos_ < registro; ++pos_) f_.Leer(r.data());
+  }
+  RegItem Bloque(long registro) {
+    Ir(registro);
+    std::uint8_t b[42];
+    for (int i = 0; i < 7; ++i) f_.Leer(b + 6 * i);
+    pos_ += 7;
+    return DecodificarRegItem(b);
+  }
+  long double Valor() {
+    ++pos_;
+    return f_.LeerR6();
+  }
+
+ private:
+  FicheroRegistros& f_;
+  long pos_ = 0;
+  bool conocida_ = false;
+};
 
 // The group's values of items 0..m, read once, with each item's district type.
 struct Grupo {
@@ -74,11 +98,12 @@ Grupo LeerGrupo(FicheroRegistros& f, int m, int S, int b, int V, int W) {
   Grupo d;
   d.x = Tomar(V, m + 1);
   d.tipo.reserve(m + 1);
+  Lector l(f);
   for (int k = 0; k <= m; ++k) {
     long bloque = S + static_cast<long>(k) * W;
-    d.tipo.push_back(LeerBloque(f, bloque).tipo);
-    if (b != 1) f.Posicionar(bloque + 6 + b);
-    for (int v = 0; v < V; ++v) d.x[v].push_back(f.LeerR6());
+    d.tipo.push_back(l.Bloque(bloque).tipo);
+    l.Ir(bloque + 6 + b);
+    for (int v = 0; v < V; ++v) d.x[v].push_back(l.Valor());
   }
   return d;
 }
@@ -103,8 +128,11 @@ void EscribirSecciones(const Matriz& x) {
   f.Cerrar();
 }
 
-void OrdenarBurbuja(std::vector<long double>& x) {
-  // Passes until one makes no swap; each pass stops at the last swap of the previous one.
+// Passes over the adjacent pairs until one makes no swap; each pass stops at
+// the last swap of the previous one. Works on doubles, which hold every Real6
+// value exactly.
+void OrdenarBurbuja(std::vector<long double>& valores) {
+  std::vector<double> x(valores.begin(), valores.end());
   std::size_t fin = x.size();
   bool cambio = true;
   while (cambio && fin > 1) {
@@ -118,6 +146,7 @@ void OrdenarBurbuja(std::vector<long double>& x) {
       }
     fin = ultimo;
   }
+  std::copy(x.begin(), x.end(), valores.begin());
 }
 
 // The quantile for p = 0.25 or 0.75 of the sorted values.
@@ -167,17 +196,18 @@ void Filas(SalidaTexto& informe, const std::vector<Cinco>& q, const ParametrosGr
   informe.Vaciar();
 }
 
-// One item into the running means and covariances (n = items taken so far);
-// the first item makes the means its values and leaves the triangle 0.
+// One item into the running means and covariances (n = items taken so far),
+// in extended precision; the first item makes the means its values and leaves
+// the triangle 0.
 void Acumular(MediasYCovarianzas& mc, const std::vector<long double>& x) {
   const long double n = ++mc.cuenta;
   auto& media = mc.medias;
   for (std::size_t k = 0; k < x.size(); ++k) {
     long double d = x[k] - media[k];
-    media[k] = R6(media[k] + d / n);
+    media[k] = media[k] + d / n;
     for (std::size_t i = 0; i <= k; ++i) {
       long double& c = mc.c[k][i];
-      c = R6((c - c / n) + ((x[i] - media[i]) * d) / n);
+      c = (c - c / n) + ((x[i] - media[i]) * d) / n;
     }
   }
 }
@@ -288,12 +318,13 @@ void ListarItems(int nivel, const std::string& ruta, SalidaTexto& informe) {
 int TablaGrupo(SalidaTexto& informe, FicheroRegistros& bloques, const ParametrosGrupo& g) {
   bloques.Posicionar(0);
   const int m = LeerCuenta(bloques);
+  Lector l(bloques);
   for (int k = 0; k <= m; ++k) {
     long bloque = g.S + static_cast<long>(k) * g.W;
-    informe.Texto(LeerBloque(bloques, bloque).nombre, 15);
+    informe.Texto(l.Bloque(bloque).nombre, 15);
     informe.Tab();
-    if (g.b != 1) bloques.Posicionar(bloque + 6 + g.b);
-    for (int v = 0; v < g.V; ++v) EscribirReal(informe, bloques.LeerR6(), g.D, g.P, true, false);
+    l.Ir(bloque + 6 + g.b);
+    for (int v = 0; v < g.V; ++v) EscribirReal(informe, l.Valor(), g.D, g.P, true, false);
     informe.FinLinea();
   }
   informe.Vaciar();
@@ -391,7 +422,7 @@ void MediasYCorrelaciones(MediasYCovarianzas mc, SalidaTexto& informe, const Par
   for (int i = 1; i < V; ++i)
     for (int j = 0; j < i; ++j) {
       long double q = c[i][i] * c[j][j];
-      c[i][j] = std::fabs(q) < Umbral() ? 3.0L : R6(c[i][j] * c[i][j] / q);
+      c[i][j] = std::fabs(q) < Umbral() ? 3.0L : c[i][j] * c[i][j] / q;
     }
   informe.FinLinea();
   informe.Linea("Matriz de correlaciones al cuadrado:");

@@ -38,7 +38,8 @@ struct ParametrosGrupo {
 };
 
 // Means and population covariance triangle of a group over the items taken.
-// Row i of `c` holds i + 1 entries; every entry is a Real6 value.
+// Row i of `c` holds i + 1 entries. Kept in extended precision; values are
+// rounded to Real6 only when written (datum.aux, report cells).
 struct MediasYCovarianzas {
   std::vector<long double> medias;
   std::vector<std::vector<long double>> c;
