@@ -282,7 +282,7 @@ void FicheroRegistros::Escribir(const void* registro) {
 
 void FicheroRegistros::Posicionar(long registro) {
   if (!f_) ErrorEjecucion(kFicheroNoAbierto, nombre_);
-  if (registro < 0 || registro > Tamano()) ErrorEjecucion(kLecturaTrasFin, nombre_);
+  if (registro < 0) ErrorEjecucion(kLecturaTrasFin, nombre_);
   if (std::fseek(f_, registro * static_cast<long>(tam_), SEEK_SET) != 0)
     ErrorEjecucion(kLecturaTrasFin, nombre_);
 }
