@@ -1,0 +1,83 @@
+// dimagreg: every index of one election from an aggregated data file, one
+// report per file, until the user asks to finish.
+#include <string>
+
+#include "comun/consola.h"
+#include "comun/marco.h"
+#include "comun/texto.h"
+#include "informe.h"
+#include "lectura/datos_agregados.h"
+
+namespace talvero {
+namespace {
+
+// Asks for the data file and turns it into NOMBRES.AUX and DATOS.AUX. True
+// when the user asked for no work. `error` is the message of a file that
+// cannot be processed (empty when it can).
+bool LeerDatosAgregados(std::string& path, std::string& nombre, int& n, int& u,
+                        std::string& error) {
+  EntradaTexto datos;
+  if (PedirFichero(datos, path, nombre, "DAT")) return true;
+  Salida& p = Pantalla();
+  p.Linea();
+  p.Texto(" Haciendo cálculos ... "_cp);
+  std::string titulo = datos.LeerLinea(80);
+  datos.SaltarLinea();
+  SalidaTexto nombres;
+  nombres.Crear("NOMBRES.AUX");
+  nombres.Linea(titulo);
+  nombres.Linea(nombre);
+  nombres.Cerrar();
+  error = ConvertirDatos(datos, "DATOS.AUX", kMaxFilas, n, u);
+  datos.Cerrar();
+  return false;
+}
+
+// The closing question; true when the answer is S.
+bool DeseaFinalizar() {
+  Salida& p = Pantalla();
+  p.Linea();
+  VaciarTeclado();
+  p.Texto("¿ Desea finalizar (s\\n) ? "_cp);
+  char tecla = Mayuscula(LeerTecla());
+  p.Texto(std::string(1, tecla));
+  p.FinLinea();
+  p.FinLinea();
+  p.FinLinea();
+  return tecla == 'S';
+}
+
+}  // namespace
+}  // namespace talvero
+
+int main() {
+  using namespace talvero;
+  PantallaAgregados("    Talvero con datos agregados: Dimensi      ",
+                    " Obtención de las dimensiones para un comicio "_cp);
+  Salida& p = Pantalla();
+  for (;;) {
+    std::string path, nombre, error;
+    int n = 0, u = 0;
+    if (LeerDatosAgregados(path, nombre, n, u, error)) {
+      p.Linea();
+      p.Linea("OK, no hago nada ", 30);
+      break;
+    }
+    if (error.empty()) {
+      TablaPartidos tabla;
+      long double V, S;
+      PrepararTabla("DATOS", n, u, tabla, V, S);
+      SalidaTexto informe;
+      AbrirInforme(path, informe, n);
+      InformeDatos(informe, tabla, n, u, V, S);
+      InformeIndices(path, informe, tabla, u);
+      InformeFinal(path, informe, tabla);
+    } else {
+      // The file cannot be processed: the message, and no report.
+      p.FinLinea();
+      p.Linea(error);
+    }
+    if (DeseaFinalizar()) break;
+  }
+  return 0;
+}

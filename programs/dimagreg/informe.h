@@ -1,0 +1,25 @@
+// The report of one election data file (base name and ".OUT" in the working path).
+#pragma once
+#include <string>
+
+#include "comun/ficheros.h"
+#include "indices/tabla.h"
+
+namespace talvero {
+
+// Head of the report: credits page, title, number of parties read.
+void AbrirInforme(const std::string& path, SalidaTexto& informe, int n);
+// Data read (from DATOS.AUX) and the distributions of shares.
+void InformeDatos(SalidaTexto& informe, const TablaPartidos& tabla, int n, int u, long double V,
+                  long double S);
+// Every index; the polarization section only when siglapo.txt can be read.
+void InformeIndices(const std::string& path, SalidaTexto& informe, TablaPartidos& tabla, int u);
+void DiagramaDesviaciones(SalidaTexto& informe, const TablaPartidos& tabla, int u);
+enum class Sucesivos { kRae, kCuadradosMinimos };
+void TablaSucesivos(SalidaTexto& informe, const TablaPartidos& tabla, int u, Sucesivos tipo);
+void TablaNumeroPartidos(SalidaTexto& informe, const TablaPartidos& tabla, int u, long double Qv,
+                         long double Qs);
+// Closes the report, frees the table and tells where the report is.
+void InformeFinal(const std::string& path, SalidaTexto& informe, TablaPartidos& tabla);
+
+}  // namespace talvero
