@@ -17,7 +17,19 @@ std::string FormatoFijo(long double x, int decimales) {
 std::string FormatoReal(long double x, int decimales) {
   long double v = R6(x);
   bool entero = v - std::trunc(v) == 0;
-  return FormatoFijo(v, entero ? 0 : decimales);
+  int d = entero ? 0 : decimales;
+  // A Real6 has 40 significant bits, so v * 10^d is exact for the usual
+  // decimals; halves are rounded away from zero on that exact value.
+  long double escalado = v * std::pow(10.0L, d);
+  if (d > 8 || std::fabs(escalado) >= 9e18L) return FormatoFijo(v, d);
+  long long r = std::llround(escalado);
+  std::string digitos = std::to_string(r < 0 ? -r : r);
+  std::size_t ancho = static_cast<std::size_t>(d) + 1;
+  if (digitos.size() < ancho) digitos = std::string(ancho - digitos.size(), '0') + digitos;
+  std::string s = v < 0 ? "-" : "";
+  s += digitos.substr(0, digitos.size() - d);
+  if (d > 0) s += "." + digitos.substr(digitos.size() - d);
+  return s;
 }
 
 void EscribirReal(Salida& f, long double x, int ancho, int decimales, bool tab, bool finLinea) {

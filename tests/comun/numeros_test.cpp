@@ -30,6 +30,13 @@ TEST(EscribirReal, Casos) {
   EXPECT_EQ(Escrito(0.5L, 7, 2, true), "   0.50\t");
   EXPECT_EQ(Escrito(1, 3, 2, true, true), "  1\r\n");  // line end, no tab
   EXPECT_EQ(Escrito(1234.6L, 13, 0), "         1235");
+  // Exact halves go away from zero.
+  EXPECT_EQ(Escrito(-0.125L, 0, 2), "-0.13");
+  EXPECT_EQ(Escrito(0.125L, 0, 2), "0.13");
+  EXPECT_EQ(Escrito(1234.5L, 0, 0), "1235");
+  EXPECT_EQ(Escrito(-0.0004L, 0, 3), "-0.000");
+  EXPECT_EQ(Escrito(0.05L, 0, 3), "0.050");
+  EXPECT_EQ(Escrito(123.456L, 5, 3), "123.456");
 }
 
 TEST(EscribirReal, SeRedondeaAntesAReal6) {

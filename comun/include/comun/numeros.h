@@ -8,7 +8,7 @@
 namespace talvero {
 
 // x as stored (Real6), in fixed notation: no decimals when whole, otherwise
-// `decimales`, rounded to nearest on the exact binary value.
+// `decimales`, rounded to nearest (halves away from zero) on the exact value.
 std::string FormatoReal(long double x, int decimales);
 // The one writer of real numbers in reports and matrices.
 void EscribirReal(Salida& f, long double x, int ancho, int decimales, bool tab, bool finLinea);
