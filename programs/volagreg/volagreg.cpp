@@ -85,7 +85,7 @@ bool Finalizar() {
   VaciarTeclado();
   p.Texto("¿ Desea finalizar (s\\n) ? "_cp);
   const char tecla = Mayuscula(LeerTecla());
-  if (tecla != '\r') p.Texto(std::string(1, tecla));
+  p.Texto(std::string(1, tecla));
   p.Linea();
   p.Linea();
   p.Linea();
