@@ -23,13 +23,16 @@ std::string FormatoReal(long double x, int decimales) {
   long double escalado = v * std::pow(10.0L, d);
   if (d > 8 || std::fabs(escalado) >= 9e18L) return FormatoFijo(v, d);
   long long r = std::llround(escalado);
-  std::string digitos = std::to_string(r < 0 ? -r : r);
-  std::size_t ancho = static_cast<std::size_t>(d) + 1;
-  if (digitos.size() < ancho) digitos = std::string(ancho - digitos.size(), '0') + digitos;
-  std::string s = v < 0 ? "-" : "";
-  s += digitos.substr(0, digitos.size() - d);
-  if (d > 0) s += "." + digitos.substr(digitos.size() - d);
-  return s;
+  unsigned long long a = static_cast<unsigned long long>(r < 0 ? -r : r);
+  unsigned long long p10 = 1;
+  for (int i = 0; i < d; ++i) p10 *= 10;
+  const char* signo = v < 0 ? "-" : "";
+  char buf[64];
+  if (d > 0)
+    std::snprintf(buf, sizeof buf, "%s%llu.%0*llu", signo, a / p10, d, a % p10);
+  else
+    std::snprintf(buf, sizeof buf, "%s%llu", signo, a);
+  return buf;
 }
 
 void EscribirReal(Salida& f, long double x, int ancho, int decimales, bool tab, bool finLinea) {
