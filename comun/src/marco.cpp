@@ -113,6 +113,19 @@ void PantallaAgregados(const std::string& linea1, const std::string& linea2) {
   p.FinLinea();
 }
 
+bool PreguntarFinalizar() {
+  Salida& p = Pantalla();
+  p.Linea();
+  VaciarTeclado();
+  p.Texto("¿ Desea finalizar (s\\n) ? "_cp);
+  const char tecla = Mayuscula(LeerTecla());
+  p.Texto(std::string(1, tecla));
+  p.Linea();
+  p.Linea();
+  p.Linea();
+  return tecla == 'S';
+}
+
 bool ArranquePorNiveles(bool volatilidad, const std::vector<std::string>& titulo,
                         int asteriscos, std::string& ruta, std::string* nombre,
                         const std::string& espera) {

@@ -78,20 +78,6 @@ Resultado Ciclo() {
   return Resultado::Hecho;
 }
 
-// The closing question; true when the user wants to finish.
-bool Finalizar() {
-  Salida& p = Pantalla();
-  p.Linea();
-  VaciarTeclado();
-  p.Texto("¿ Desea finalizar (s\\n) ? "_cp);
-  const char tecla = Mayuscula(LeerTecla());
-  p.Texto(std::string(1, tecla));
-  p.Linea();
-  p.Linea();
-  p.Linea();
-  return tecla == 'S';
-}
-
 }  // namespace
 
 int main() {
@@ -102,6 +88,6 @@ int main() {
       Pantalla().Linea("Error en la introducción de datos . "_cp);
       return 0;
     }
-  } while (!Finalizar());
+  } while (!PreguntarFinalizar());
   return 0;
 }

@@ -22,6 +22,8 @@ bool ComprobarPath(std::string& ruta);
 // for no work; otherwise f is open on path + nombre + "." + ext.
 bool PedirFichero(EntradaTexto& f, std::string& ruta, std::string& nombre, std::string ext);
 void PantallaAgregados(const std::string& linea1, const std::string& linea2);
+// The closing question of the aggregated-data programs; true when the key is S or s.
+bool PreguntarFinalizar();
 
 // Start sequence of the by-levels programs, up to and including the waiting
 // text. Returns false when the program ends at once (empty path or name).
