@@ -60,6 +60,8 @@ TEST_F(EnDirectorio, NombreNivel) {
   EXPECT_EQ(NombreNivel(1), "Region");
   EXPECT_EQ(NombreNivel(2), "Provinci");
   EXPECT_EXIT(NombreNivel(4), testing::ExitedWithCode(100), "nivel 4");
+  Poner("Talvero.cfg", "niveles\r\nPais\r\nRegion\r\nProv\r\nComarca\r\nDistrito\r\n");
+  EXPECT_EQ(NombreNivel(4), "Distrito");  // line 6
 }
 
 TEST_F(EnDirectorio, NombresSinCaso) {
