@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
+#include <utility>
 
 #include "comun/consola.h"
 #include "comun/marco.h"
@@ -29,6 +31,15 @@ void LineaSesgo(SalidaTexto& f, const std::string& etiqueta, const ParSesgo& par
   EscribirReal(f, par.companero, 2, 3, false, false);
   f.Linea(" )");
   f.Linea();
+}
+
+// A header line: each column right-aligned in its width and followed by a tab.
+void Cabecera(SalidaTexto& f, std::initializer_list<std::pair<std::string, int>> columnas) {
+  for (const auto& [texto, ancho] : columnas) {
+    f.Texto(texto, ancho);
+    f.Tab();
+  }
+  f.FinLinea();
 }
 
 // The row's number (width 3 after one blank) and a tab.
@@ -70,16 +81,8 @@ void InformeDatos(SalidaTexto& f, const TablaPartidos& tabla, int n, int u, long
   f.Linea();
   f.Linea("DATOS LEIDOS Y DISTRIBUCION DE %VOTOS Y %ESCAÑOS"_cp, 60);
   f.Linea();
-  const char* cabecera[] = {"Votos", "Escaños", "% Votos", "% Escaños"};
-  f.Texto("No", 4);
-  f.Tab();
-  f.Texto("Partido", 15);
-  f.Tab();
-  for (const char* c : cabecera) {
-    f.Texto(Cp437(c), 10);
-    f.Tab();
-  }
-  f.FinLinea();
+  Cabecera(f, {{"No", 4}, {"Partido", 15}, {"Votos", 10}, {"Escaños"_cp, 10},
+               {"% Votos", 10}, {"% Escaños"_cp, 10}});
   FicheroRegistros datos(kTamFilaPartido);
   datos.Abrir("DATOS.AUX");
   std::array<std::uint8_t, kTamFilaPartido> b;
@@ -103,13 +106,7 @@ void InformeDatos(SalidaTexto& f, const TablaPartidos& tabla, int n, int u, long
   f.Linea();
   f.Linea("DISTRIBUCION ACUMULADA DE VOTOS Y ESCAÑOS"_cp, 54);
   f.Linea();
-  f.Texto("No", 4);
-  f.Tab();
-  f.Texto("%Votos acum.", 14);
-  f.Tab();
-  f.Texto("%Escaños acum."_cp, 14);
-  f.Tab();
-  f.FinLinea();
+  Cabecera(f, {{"No", 4}, {"%Votos acum.", 14}, {"%Escaños acum."_cp, 14}});
   long double cv = 0, cs = 0;
   for (int i = 0; i <= n; ++i) {
     cv = R6(cv + tabla[i].votos);
@@ -128,15 +125,7 @@ void DiagramaDesviaciones(SalidaTexto& f, const TablaPartidos& tabla, int u) {
   f.Linea();
   f.Linea("DIAGRAMA DE DESVIACIONES: %Escaños - %Votos"_cp, 55);
   f.Linea();
-  f.Texto("No", 4);
-  f.Tab();
-  f.Texto("Partido", 15);
-  f.Tab();
-  f.Texto(std::string(21, ' '));
-  f.Tab();
-  f.Texto("%Desviación"_cp, 5);
-  f.Tab();
-  f.FinLinea();
+  Cabecera(f, {{"No", 4}, {"Partido", 15}, {std::string(21, ' '), 0}, {"%Desviación"_cp, 5}});
   for (int i = 0; i <= u; ++i) {
     NumeroDeFila(f, i);
     f.Texto(tabla[i].sigla, 15);
@@ -153,11 +142,7 @@ void TablaSucesivos(SalidaTexto& f, const TablaPartidos& tabla, int u, Sucesivos
   const int t = UltimaSobreUmbral(tabla, u);
   f.Linea(rae ? " Indices de Rae sucesivos (%) " : " Indices de cuadrados mínimos sucesivos (%)"_cp);
   f.Linea("   ( umbral de 0.5% votos señalado con * ) "_cp);
-  f.Texto("m ", 4);
-  f.Tab();
-  f.Texto("  Indice (m) ");
-  f.Tab();
-  f.FinLinea();
+  Cabecera(f, {{"m ", 4}, {"  Indice (m) ", 0}});
   for (int m = 1; m <= u + 1; ++m) {
     f.Texto(" ");
     f.Texto(Entero(m, 2));
@@ -180,13 +165,7 @@ void TablaNumeroPartidos(SalidaTexto& f, const TablaPartidos& tabla, int u, long
   f.Linea();
   f.Linea(" Número de partidos : "_cp);
   f.Linea();
-  f.Texto("Indices  ", 20);
-  f.Tab();
-  for (const char* c : {"Electoral", "Parlamen.", "Diferen."}) {
-    f.Texto(c, 10);
-    f.Tab();
-  }
-  f.FinLinea();
+  Cabecera(f, {{"Indices  ", 20}, {"Electoral", 10}, {"Parlamen.", 10}, {"Diferen.", 10}});
   const auto valores = NumerosDePartidos(tabla, u, Qv, Qs);
   const char* nombres[] = {"Laakso & Taagepera", "Kesselman & Wildgen", "Molinar"};
   for (int r = 0; r < 3; ++r) {
