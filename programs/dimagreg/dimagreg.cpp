@@ -33,20 +33,6 @@ bool LeerDatosAgregados(std::string& path, std::string& nombre, int& n, int& u,
   return false;
 }
 
-// The closing question; true when the answer is S.
-bool DeseaFinalizar() {
-  Salida& p = Pantalla();
-  p.Linea();
-  VaciarTeclado();
-  p.Texto("¿ Desea finalizar (s\\n) ? "_cp);
-  char tecla = Mayuscula(LeerTecla());
-  p.Texto(std::string(1, tecla));
-  p.FinLinea();
-  p.FinLinea();
-  p.FinLinea();
-  return tecla == 'S';
-}
-
 }  // namespace
 }  // namespace talvero
 
@@ -77,7 +63,7 @@ int main() {
       p.FinLinea();
       p.Linea(error);
     }
-    if (DeseaFinalizar()) break;
+    if (PreguntarFinalizar()) break;
   }
   return 0;
 }
