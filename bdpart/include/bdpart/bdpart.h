@@ -1,0 +1,94 @@
+// The party database reader of the level programs: the first and last level,
+// the items of a level file, the party records of an item and its party table,
+// item blocks inside files of 6-byte reals, and the matrix line writers.
+//
+// Nothing here changes during a run, so a BaseDatos reads the party database
+// and each level file of its working directory once, when first needed, and
+// answers from memory: the records grouped by item, the level files as read.
+// Several BaseDatos (one per working directory) may be used at once.
+//
+// The party work file partido.aux of the current directory is kept in memory
+// as well: RecogerRegistrosItem puts the item's 36-byte records into it,
+// CargarTablaItem reads them and leaves the item's 35-byte table rows in it.
+// GuardarPartidoAux writes it to disk; the programs call it once, at the end.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "comun/ficheros.h"
+#include "comun/registros.h"
+#include "indices/tabla.h"
+
+namespace talvero {
+
+// Bytes 0 and 1 of ruta + "cgNivelo.aux": the last and the first level.
+void LeerNivelesExtremos(const std::string& ruta, int& ultimo, int& primero);
+
+// One record of a level file as it stands on disk.
+using RegistroNivel = std::array<std::uint8_t, kTamRegItem>;
+
+// The party database and the level files of one working directory.
+class BaseDatos {
+ public:
+  BaseDatos();
+  explicit BaseDatos(const std::string& ruta);
+  ~BaseDatos();
+  BaseDatos(BaseDatos&&) noexcept;
+  BaseDatos& operator=(BaseDatos&&) noexcept;
+
+  // Takes the working directory (empty or ending in '/'); forgets what was read.
+  void Cargar(const std::string& ruta);
+  const std::string& Ruta() const { return ruta_; }
+
+  // Level L's file (ruta + level name + ".cg"), read at first use: record 0 is
+  // the header, then the items. Error report when it cannot be read.
+  const std::vector<RegistroNivel>& RegistrosNivel(int nivel);
+  // ruta + level name + ".cg" (the name from Talvero.cfg, read once per level).
+  std::string FicheroNivel(int nivel);
+  // To be called after level L's file was replaced: it is read again at next use.
+  void OlvidarNivel(int nivel);
+
+  struct Datos;  // the database grouped by item, the level files, the level names
+
+ private:
+  std::string ruta_;
+  std::unique_ptr<Datos> datos_;
+  friend bool RecogerRegistrosItem(BaseDatos& base, const ClaveItem& clave, int& n);
+};
+
+// Item p (from 0) of level L. False when p is above the header's count; the
+// item then holds the header.
+bool LeerItem(BaseDatos& base, int nivel, int p, RegItem& item);
+
+// The item's records of the party database (read at first use, error report
+// when missing or empty), in file order, into the party work file. True when
+// there is none; otherwise n = records - 1. More than 256 records end the run
+// with error 203.
+bool RecogerRegistrosItem(BaseDatos& base, const ClaveItem& clave, int& n);
+
+// The item's party table from the party work file: the parties with votes,
+// sorted by votes (counts, not shares yet). True when no party has votes;
+// otherwise n = rows - 1 and the party work file holds the rows.
+bool CargarTablaItem(int& n, TablaPartidos& tabla);
+
+// Writes partido.aux (current directory) with what the last item left in the
+// party work file: its 36-byte records or its 35-byte rows. Nothing when no
+// item was selected in this run.
+void GuardarPartidoAux();
+
+// An item block: the RegItem as seven 6-byte records (32 bytes, 10 zeros).
+void EscribirBloqueItem(FicheroRegistros& f, const RegItem& item);
+RegItem LeerBloqueItem(FicheroRegistros& f);
+
+// Matrix lines. Item line: the codes of levels first..last, the seats (each an
+// integer in 10), the votes (EscribirReal, 10, 4 decimals), a line end.
+void LineaItem(Salida& f, const RegItem& item);
+// The item block at the current position of `bloques` as an item line, then
+// the next v reals in 10 with 4 decimals: a line end after every value t
+// (from 1) with t mod 10 = 9, and after the last one unless v mod 10 = 9.
+void LineaBloqueYValores(Salida& f, FicheroRegistros& bloques, int v);
+
+}  // namespace talvero

@@ -1,0 +1,223 @@
+#include "bdpart/bdpart.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <unordered_map>
+
+#include "comun/errores.h"
+#include "comun/numeros.h"
+#include "comun/palabras.h"
+#include "comun/real6.h"
+#include "comun/texto.h"
+
+namespace talvero {
+namespace {
+
+constexpr int kMaxRegistrosItem = 256;
+
+// A record range: first and last level, and the record's codes at those levels.
+std::uint64_t ClaveRango(int primero, int ultimo, const std::uint8_t* codigos) {
+  std::uint64_t k = static_cast<std::uint64_t>(primero) | static_cast<std::uint64_t>(ultimo) << 8;
+  for (int l = primero; l <= ultimo; ++l) k |= static_cast<std::uint64_t>(codigos[l]) << (16 + 8 * l);
+  return k;
+}
+
+// The party work file partido.aux, held in memory for the whole run.
+struct TrabajoPartido {
+  bool usado = false;
+  std::size_t tam = kTamRegPartido;  // 36-byte records, then 35-byte rows
+  std::string bytes;
+};
+
+TrabajoPartido& Trabajo() {
+  static TrabajoPartido t;
+  return t;
+}
+
+}  // namespace
+
+struct BaseDatos::Datos {
+  bool leida = false;
+  std::string registros;  // the records of partido.bda, 36 bytes each
+  // Records by range: for every (first, last) pair of the database, the
+  // records of each code combination, in file order.
+  std::map<std::pair<int, int>, std::unordered_map<std::uint64_t, std::vector<std::uint32_t>>>
+      grupos;
+  std::vector<std::uint32_t> de_todos;  // records whose first level exceeds the last
+  std::array<bool, 5> nivel_leido{};
+  std::array<std::vector<RegistroNivel>, 5> niveles;
+  std::array<std::string, 5> nombres;  // level names, "" until read
+};
+
+void LeerNivelesExtremos(const std::string& ruta, int& ultimo, int& primero) {
+  const std::string nombre = ruta + "cgNivelo.aux";
+  FicheroRegistros f(1);
+  f.Abrir(nombre);
+  std::uint8_t b[2];
+  f.Leer(&b[0]);
+  f.Leer(&b[1]);
+  f.Cerrar();
+  ultimo = b[0];
+  primero = b[1];
+  if (ultimo > 4 || primero > 4)
+    ErrorConMensaje(kNumeroNoValido, "Error: " + nombre +
+                                         " nombra un nivel fuera de 0..4 (primero " +
+                                         std::to_string(primero) + ", \xA3ltimo " +
+                                         std::to_string(ultimo) + ")");
+}
+
+BaseDatos::BaseDatos() : datos_(std::make_unique<Datos>()) {}
+BaseDatos::BaseDatos(const std::string& ruta) : BaseDatos() { Cargar(ruta); }
+BaseDatos::~BaseDatos() = default;
+BaseDatos::BaseDatos(BaseDatos&&) noexcept = default;
+BaseDatos& BaseDatos::operator=(BaseDatos&&) noexcept = default;
+
+void BaseDatos::Cargar(const std::string& ruta) {
+  ruta_ = ruta;
+  datos_ = std::make_unique<Datos>();
+}
+
+std::string BaseDatos::FicheroNivel(int nivel) {
+  std::string& nombre = datos_->nombres.at(nivel);
+  if (nombre.empty()) nombre = NombreNivel(nivel);
+  return ruta_ + nombre + ".cg";
+}
+
+const std::vector<RegistroNivel>& BaseDatos::RegistrosNivel(int nivel) {
+  auto& registros = datos_->niveles.at(nivel);
+  if (!datos_->nivel_leido[nivel]) {
+    const std::string bytes = LeerFicheroEntero(FicheroNivel(nivel));
+    registros.resize(bytes.size() / kTamRegItem);
+    for (std::size_t i = 0; i < registros.size(); ++i)
+      std::memcpy(registros[i].data(), bytes.data() + i * kTamRegItem, kTamRegItem);
+    datos_->nivel_leido[nivel] = true;
+  }
+  return registros;
+}
+
+void BaseDatos::OlvidarNivel(int nivel) {
+  datos_->nivel_leido.at(nivel) = false;
+  datos_->niveles[nivel].clear();
+}
+
+bool LeerItem(BaseDatos& base, int nivel, int p, RegItem& item) {
+  const auto& registros = base.RegistrosNivel(nivel);
+  if (registros.empty()) ErrorEjecucion(kLecturaTrasFin, base.FicheroNivel(nivel));
+  const RegItem cabecera = DecodificarRegItem(registros[0].data());
+  if (p > cabecera.cuenta) {
+    item = cabecera;
+    return false;
+  }
+  if (static_cast<std::size_t>(p) + 1 >= registros.size())
+    ErrorEjecucion(kLecturaTrasFin, base.FicheroNivel(nivel));
+  item = DecodificarRegItem(registros[p + 1].data());
+  return true;
+}
+
+bool RecogerRegistrosItem(BaseDatos& base, const ClaveItem& clave, int& n) {
+  BaseDatos::Datos& d = *base.datos_;
+  const std::string nombre = base.Ruta() + "partido.bda";
+  if (!d.leida) {
+    d.registros = LeerFicheroEntero(nombre);
+    if (d.registros.size() < kTamRegPartido || d.registros.size() % kTamRegPartido != 0)
+      ErrorEjecucion(kLecturaTrasFin, nombre);
+    const std::size_t cuenta = d.registros.size() / kTamRegPartido;
+    for (std::size_t i = 0; i < cuenta; ++i) {
+      const auto* r = reinterpret_cast<const std::uint8_t*>(d.registros.data()) + i * kTamRegPartido;
+      const int primero = r[0], ultimo = r[1];
+      if (primero > ultimo) {
+        d.de_todos.push_back(static_cast<std::uint32_t>(i));
+      } else if (ultimo > 4) {
+        ErrorConMensaje(kNumeroNoValido, "Error: el registro " + std::to_string(i + 1) + " de " +
+                                             nombre + " nombra un nivel fuera de 0..4");
+      } else {
+        d.grupos[{primero, ultimo}][ClaveRango(primero, ultimo, r + 2)].push_back(
+            static_cast<std::uint32_t>(i));
+      }
+    }
+    d.leida = true;
+  }
+  // The item's records: those of every range whose codes equal the item's.
+  std::vector<std::uint32_t> elegidos = d.de_todos;
+  for (const auto& [rango, grupo] : d.grupos) {
+    auto g = grupo.find(ClaveRango(rango.first, rango.second, clave.data() + 2));
+    if (g != grupo.end()) elegidos.insert(elegidos.end(), g->second.begin(), g->second.end());
+  }
+  if (d.grupos.size() > 1 || !d.de_todos.empty()) std::sort(elegidos.begin(), elegidos.end());
+  if (elegidos.size() > kMaxRegistrosItem)
+    ErrorConMensaje(kSinMemoria, "Error de ejecuci\xA2n 203: un item tiene " +
+                                     std::to_string(elegidos.size()) + " registros en " + nombre +
+                                     "; una tabla admite como m\xA0ximo 256 partidos");
+  TrabajoPartido& t = Trabajo();
+  t.usado = true;
+  t.tam = kTamRegPartido;
+  t.bytes.clear();
+  for (std::uint32_t i : elegidos) t.bytes.append(d.registros, i * kTamRegPartido, kTamRegPartido);
+  n = static_cast<int>(elegidos.size()) - 1;
+  return elegidos.empty();
+}
+
+bool CargarTablaItem(int& n, TablaPartidos& tabla) {
+  TrabajoPartido& t = Trabajo();
+  if (t.tam != kTamRegPartido || t.bytes.size() < (n + 1) * kTamRegPartido)
+    ErrorEjecucion(kLecturaTrasFin, "partido.aux");
+  tabla.assign(n + 1, FilaPartido{});
+  int con_votos = 0;
+  for (int k = 0; k <= n; ++k) {
+    const RegPartido r = DecodificarRegPartido(
+        reinterpret_cast<const std::uint8_t*>(t.bytes.data()) + k * kTamRegPartido);
+    tabla[k].sigla = r.sigla;
+    tabla[k].votos = r.votos;
+    tabla[k].escanos = r.escanos;
+    tabla[k].pane = r.pane;
+    if (r.votos > 0) ++con_votos;
+  }
+  if (con_votos == 0) {
+    tabla.clear();
+    return true;
+  }
+  OrdenarPorVotos(tabla, n);
+  tabla.resize(con_votos);
+  n = con_votos - 1;
+  t.tam = kTamFilaPartido;
+  t.bytes.assign(con_votos * kTamFilaPartido, '\0');
+  for (int k = 0; k <= n; ++k)
+    CodificarFila(tabla[k], reinterpret_cast<std::uint8_t*>(t.bytes.data()) + k * kTamFilaPartido);
+  return false;
+}
+
+void GuardarPartidoAux() {
+  const TrabajoPartido& t = Trabajo();
+  if (!t.usado) return;
+  FicheroRegistros f(t.tam);
+  f.Crear("partido.aux");
+  for (std::size_t i = 0; i + t.tam <= t.bytes.size(); i += t.tam) f.Escribir(t.bytes.data() + i);
+  f.Cerrar();
+}
+
+void EscribirBloqueItem(FicheroRegistros& f, const RegItem& item) {
+  std::uint8_t b[42] = {};
+  CodificarRegItem(item, b);
+  for (int i = 0; i < 7; ++i) f.Escribir(b + 6 * i);
+}
+
+RegItem LeerBloqueItem(FicheroRegistros& f) {
+  std::uint8_t b[42];
+  for (int i = 0; i < 7; ++i) f.Leer(b + 6 * i);
+  return DecodificarRegItem(b);
+}
+
+void LineaItem(Salida& f, const RegItem& item) {
+  for (int l = item.primero; l <= item.ultimo && l <= 4; ++l) f.Texto(Entero(item.codigos[l], 10));
+  f.Texto(Entero(item.cuenta, 10));
+  EscribirReal(f, item.votos, 10, 4, false, true);
+}
+
+void LineaBloqueYValores(Salida& f, FicheroRegistros& bloques, int v) {
+  LineaItem(f, LeerBloqueItem(bloques));
+  for (int t = 1; t <= v; ++t) EscribirReal(f, bloques.LeerR6(), 10, 4, false, t % 10 == 9);
+  if (v % 10 != 9) f.FinLinea();
+}
+
+}  // namespace talvero
