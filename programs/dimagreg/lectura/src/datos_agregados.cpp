@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "comun/real6.h"
 #include "comun/texto.h"
 
 namespace talvero {
@@ -29,8 +30,8 @@ bool LeerLineaPartido(EntradaTexto& f, FilaPartido& fila, std::string& error) {
             "los votos y los esca\xA4os)";
     return false;
   }
-  fila.votos = f.LeerReal();
-  fila.escanos = f.LeerReal();
+  fila.votos = R6(f.LeerReal());  // as stored, so "has votes" is decided on the stored value
+  fila.escanos = R6(f.LeerReal());
   f.SaltarLinea();
   return true;
 }
