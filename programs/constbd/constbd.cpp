@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "comun/consola.h"
 #include "comun/ficheros.h"
