@@ -1,0 +1,69 @@
+// The values of one item between the two periods and the index section of a level.
+#include "estadis/estadisticas.h"
+#include "volnivel.h"
+
+namespace talvero {
+namespace {
+
+// The item's party table in one period, as shares; false when the period has
+// no record of the item or none of its parties has votes.
+bool TablaDelPeriodo(Periodo& p, const RegItem& item, TablaPartidos& tabla) {
+  int n = 0;
+  if (RecogerRegistrosItem(p.base, Clave(item), n)) return false;
+  if (CargarTablaItem(n, tabla)) return false;
+  long double V, S;
+  TotalesYCuotas(tabla, n, V, S);
+  return true;
+}
+
+void EscribirVersion(FicheroRegistros& vx, const IndicesVolatilidad& v) {
+  for (long double x : {v.VT, v.VB, v.VIB, v.pVB, v.pVIB}) vx.EscribirR6(x);
+}
+
+}  // namespace
+
+bool CalcularItem(Comparacion& c, const RegItem& item, FicheroRegistros& vx) {
+  TablaPartidos tabla1, tabla2;
+  if (!TablaDelPeriodo(*c.p1, item, tabla1)) return false;
+  if (!TablaDelPeriodo(*c.p2, item, tabla2)) return false;
+  EscribirBloqueItem(vx, item);
+  TablaIncrementos incrementos = c.incrementos;  // zero changes for every item
+  Cobertura cobertura;
+  AcumularIncrementos(c.siglas, incrementos, tabla2, Comicio::Segundo, &c.p2->clases, &cobertura);
+  vx.EscribirR6(cobertura.votos);
+  vx.EscribirR6(cobertura.escanos);
+  AcumularIncrementos(c.siglas, incrementos, tabla1, Comicio::Primero, &c.p1->clases, &cobertura);
+  vx.EscribirR6(cobertura.votos);
+  vx.EscribirR6(cobertura.escanos);
+  EscribirVersion(vx, CalcularVolatilidad(incrementos, c.simbolos, Version::Electoral));
+  EscribirVersion(vx, CalcularVolatilidad(incrementos, c.simbolos, Version::Parlamentaria));
+  return true;
+}
+
+void SeccionIndices(SalidaTexto& informe, FicheroRegistros& vx, int nivel) {
+  static const char* const kTitulos[10] = {"VT_e", "VB_e", "VIB_e", "%VB_e", "%VIB_e",
+                                           "VT_p", "VB_p", "VIB_p", "%VB_p", "%VIB_p"};
+  CopiarCabecera("volat", informe);
+  informe.Linea(" INDICES DE VOLATILIDAD");
+  informe.Linea();
+  informe.Texto(std::string(15, ' '));
+  informe.Tab();
+  for (int i = 1; i <= 10; ++i) {
+    informe.Texto(std::to_string(i), 7);
+    informe.Tab();
+  }
+  informe.FinLinea();
+  informe.Texto(std::string(15, ' '));
+  informe.Tab();
+  for (int i = 0; i < 10; ++i) {
+    if (i > 0) informe.Tab();
+    informe.Texto(kTitulos[i], 7);
+  }
+  informe.FinLinea();
+  const ParametrosGrupo grupo{4, 5, 10, 21, 7, 2};
+  const int m = TablaGrupo(informe, vx, grupo);
+  ResumenGrupo(informe, vx, m, grupo, nivel > 1);
+  vx.Cerrar();
+}
+
+}  // namespace talvero

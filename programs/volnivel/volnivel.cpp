@@ -1,0 +1,191 @@
+// volnivel: start, level volatility files, report and matrix file.
+#include "volnivel.h"
+
+#include <string>
+
+#include "comun/consola.h"
+#include "comun/errores.h"
+#include "comun/marco.h"
+#include "comun/numeros.h"
+#include "comun/palabras.h"
+#include "comun/real6.h"
+#include "comun/texto.h"
+
+namespace talvero {
+namespace {
+
+std::string FicheroNivel(const std::string& dir2, int nivel) {
+  return dir2 + "V" + std::to_string(nivel) + ".VX";
+}
+
+// A period label of ALafili.vox: an integer of 0..255. A line that is no
+// integer is an invalid number; a label outside 0..255 is refused with a
+// message rather than stored modulo 256.
+bool Etiqueta(const std::string& linea, int periodo, int& etiqueta) {
+  std::size_t i = 0;
+  bool negativo = false;
+  if (i < linea.size() && (linea[i] == '+' || linea[i] == '-')) negativo = linea[i++] == '-';
+  if (i == linea.size()) ErrorEjecucion(kNumeroNoValido, "ALafili.vox");
+  long valor = 0;
+  for (; i < linea.size(); ++i) {
+    if (linea[i] < '0' || linea[i] > '9') ErrorEjecucion(kNumeroNoValido, "ALafili.vox");
+    if (valor < 100000) valor = valor * 10 + (linea[i] - '0');
+  }
+  if (negativo) valor = -valor;
+  if (valor < 0 || valor > 255) {
+    Pantalla().Linea("Error: la etiqueta del periodo "_cp + std::to_string(periodo) + " (" +
+                     linea + ") debe ser un entero de 0 a 255");
+    return false;
+  }
+  etiqueta = static_cast<int>(valor);
+  return true;
+}
+
+// Lines 2 and 3 of ALafili.vox: the labels of period 2 and period 1.
+bool LeerEtiquetas(Comparacion& c) {
+  EntradaTexto f;
+  f.AbrirObligatorio("ALafili.vox");
+  f.SaltarLinea();
+  std::string l2 = f.LeerLinea(255), l1 = f.LeerLinea(255);
+  return Etiqueta(l2, 2, c.etiqueta2) && Etiqueta(l1, 1, c.etiqueta1);
+}
+
+// The level volatility file of level L; false (no file left) when no item
+// of the level was computed for both periods.
+bool ConstruirNivel(Comparacion& c, int nivel) {
+  const std::string nombre = FicheroNivel(c.p2->dir, nivel);
+  FicheroRegistros vx(6);
+  vx.Crear(nombre);
+  vx.EscribirR6(0);
+  vx.EscribirR6(nivel);
+  vx.EscribirR6(c.etiqueta2);
+  vx.EscribirR6(c.etiqueta1);
+  int cuenta = 0;
+  RegItem item;
+  for (int p = 0; LeerItem(c.p2->base, nivel, p, item); ++p)
+    if (CalcularItem(c, item, vx)) ++cuenta;
+  if (cuenta == 0) {
+    vx.Cerrar();
+    Borrar(nombre);
+    return false;
+  }
+  vx.Posicionar(0);
+  vx.EscribirR6(cuenta - 1);
+  vx.Cerrar();
+  return true;
+}
+
+// The listing of a level's computed items with their coverage.
+void ListadoNivel(SalidaTexto& informe, FicheroRegistros& vx, int nivel) {
+  const std::string nivelNombre = NombreNivel(nivel);
+  informe.FinLinea();
+  informe.Linea("Listado de " + nivelNombre + " :");
+  informe.FinLinea();
+  informe.Texto(nivelNombre, 15);
+  for (auto [t, ancho] : {std::pair<std::string, int>{"Votos", 13}, {"Escaños"_cp, 9},
+                          {"%Votos-2", 9}, {"%Escaños-2"_cp, 9}, {"%Votos-1", 9},
+                          {"%Escaños-1"_cp, 9}}) {
+    informe.Tab();
+    informe.Texto(t, ancho);
+  }
+  informe.FinLinea();
+  informe.Texto("************", 15);
+  informe.Tab();
+  informe.Texto("*******", 13);
+  for (int i = 0; i < 5; ++i) {
+    informe.Tab();
+    informe.Texto("******", 9);
+  }
+  informe.FinLinea();
+  vx.Posicionar(0);
+  const long cuenta = static_cast<long>(vx.LeerR6());
+  long double votos = 0, escanos = 0;
+  for (long k = 0; k <= cuenta; ++k) {
+    vx.Posicionar(4 + 21 * k);
+    const RegItem r = LeerBloqueItem(vx);
+    informe.Texto(r.nombre, 15);
+    informe.Tab();
+    EscribirReal(informe, r.votos, 13, 0, true, false);
+    EscribirReal(informe, r.cuenta, 9, 0, true, false);
+    for (int i = 0; i < 4; ++i) EscribirReal(informe, vx.LeerR6(), 9, 2, true, i == 3);
+    votos = R6(votos + r.votos);
+    escanos = R6(escanos + r.cuenta);
+  }
+  informe.FinLinea();
+  informe.Texto("SUMA", 15);
+  informe.Tab();
+  EscribirReal(informe, votos, 13, 0, true, false);
+  EscribirReal(informe, escanos, 9, 0, false, true);
+  informe.FinLinea();
+  informe.FinLinea();
+}
+
+void Informe(const Comparacion& c, int primero, int ultimo) {
+  SalidaTexto informe;
+  informe.Crear(c.ruta + c.nombre + ".RES");
+  PaginaCreditos(informe, true);
+  informe.Linea("Periodo 2 : " + c.p2->dir);
+  informe.Linea("Periodo 1 : " + c.p1->dir);
+  informe.Linea("Volatilidad : " + c.ruta + c.nombre + ".IVO");
+  for (int nivel = primero; nivel <= ultimo; ++nivel) {
+    FicheroRegistros vx(6);
+    if (!vx.AbrirSiExiste(FicheroNivel(c.p2->dir, nivel))) continue;
+    ListadoNivel(informe, vx, nivel);
+    SeccionIndices(informe, vx, nivel);
+  }
+  informe.Cerrar();
+}
+
+void MatrizVolatilidad(const Comparacion& c, int primero, int ultimo) {
+  SalidaTexto mat;
+  mat.Crear(c.ruta + c.nombre + ".Mat");
+  for (int nivel = primero; nivel <= ultimo; ++nivel) {
+    FicheroRegistros vx(6);
+    if (!vx.AbrirSiExiste(FicheroNivel(c.p2->dir, nivel))) continue;
+    const long cuenta = static_cast<long>(vx.LeerR6());
+    vx.LeerR6();
+    const long etiqueta2 = static_cast<long>(vx.LeerR6());
+    const long etiqueta1 = static_cast<long>(vx.LeerR6());
+    for (long k = 0; k <= cuenta; ++k) {
+      mat.Linea(Entero(etiqueta2, 10) + Entero(etiqueta1, 10) + Entero(nivel + 1, 10));
+      LineaBloqueYValores(mat, vx, 14);
+    }
+    vx.Cerrar();
+  }
+  mat.Cerrar();
+}
+
+// The whole computation; false when the volatility acronym file is refused.
+bool Calculo(const std::string& ruta, const std::string& nombre) {
+  Comparacion c;
+  c.ruta = ruta;
+  c.nombre = nombre;
+  if (!ComprobarIncrementos(ruta, nombre, c.siglas)) return false;
+  if (!LeerEtiquetas(c)) return false;
+  c.simbolos = LeerSimbolos();
+  c.incrementos = LeerIncrementos();
+  Periodo p2(c.siglas.dir2), p1(c.siglas.dir1);
+  c.p2 = &p2;
+  c.p1 = &p1;
+  int ultimo = 0, primero = 0;
+  LeerNivelesExtremos(p2.dir, ultimo, primero);
+  BorrarFicheros(p2.dir, "VX");
+  for (int nivel = primero; nivel <= ultimo; ++nivel) ConstruirNivel(c, nivel);
+  GuardarPartidoAux();
+  Informe(c, primero, ultimo);
+  MatrizVolatilidad(c, primero, ultimo);
+  return true;
+}
+
+}  // namespace
+}  // namespace talvero
+
+int main() {
+  using namespace talvero;
+  std::string ruta, nombre;
+  if (!ArranquePorNiveles(true, {"Obtención de la volatilidad"_cp}, 27, ruta, &nombre,
+                          "Espere unos momentos ...  "))
+    return 0;
+  Pantalla().Linea(Calculo(ruta, nombre) ? "Fin " : "Error ");
+  return 0;
+}
