@@ -1,0 +1,64 @@
+// dimnivel: the indices of every item of every level, electoral regionalism
+// between every pair of levels, result.out and the matrix files.
+#pragma once
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "bdpart/bdpart.h"
+#include "comun/ficheros.h"
+#include "comun/palabras.h"
+#include "indices/tabla.h"
+
+namespace talvero {
+
+// The acronym equivalence classes of siglaso.txt, read at the first test;
+// every answer is kept, per pair of acronyms.
+class Equivalencias {
+ public:
+  explicit Equivalencias(std::string fichero) : fichero_(std::move(fichero)) {}
+  int Id(const std::string& sigla);  // a number per distinct acronym
+  bool Equivalentes(int a, int b);
+
+ private:
+  std::string fichero_;
+  ClasesSiglas clases_;
+  std::unordered_map<std::string, int> ids_;
+  std::vector<std::string> siglas_;
+  std::vector<std::vector<signed char>> respuestas_;  // -1 not asked yet
+};
+
+// What one run reads once: the working directory's database and level
+// files, the party positions and the equivalence classes.
+struct Corrida {
+  explicit Corrida(const std::string& r)
+      : ruta(r), base(r), clases(r + "siglaso.txt") {}
+  std::string ruta;
+  BaseDatos base;
+  bool posiciones_leidas = false;
+  bool con_posiciones = false;  // siglapo.txt could be opened
+  BloquesFichero posiciones;
+  Equivalencias clases;
+};
+
+// Level index file and regionalism file names.
+std::string FicheroIndices(const std::string& ruta, int nivel);
+std::string FicheroRegionalismo(const std::string& ruta, int i, int j, int codigo,
+                                const std::string& ext);
+
+void CalculoNiveles(Corrida& c, int nivel);
+bool CalculoItem(FicheroRegistros& dd, Corrida& c, RegItem& item, int nivel);
+void EscribirVectorIndices(Corrida& c, FicheroRegistros& dd, TablaPartidos& tabla, int n);
+
+void InformeNivel(SalidaTexto& out, Corrida& c, int nivel);
+
+void CalculoRegionalismo(Corrida& c, int i, int j);
+void InformeRegionalismo(SalidaTexto& out, Corrida& c, int i, int j, bool con_resumen);
+
+void MatrizIndices(Corrida& c, int primero, int ultimo);
+void MatrizRegional(Corrida& c, int primero, int ultimo);
+
+// The whole run after the start dialogue (steps 1 to 7).
+void Ejecutar(const std::string& ruta);
+
+}  // namespace talvero

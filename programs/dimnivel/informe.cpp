@@ -1,0 +1,164 @@
+// The report of one level in result.out: heading, item listing and the six
+// index groups with their statistics.
+#include <cmath>
+
+#include "comun/numeros.h"
+#include "comun/palabras.h"
+#include "comun/real6.h"
+#include "dimnivel.h"
+#include "estadis/estadisticas.h"
+
+namespace talvero {
+namespace {
+
+constexpr int kBloque = 53;  // records per item in a level index file
+
+void Etiqueta(SalidaTexto& out, const std::string& s) {
+  out.Texto(s, 15);
+  out.Tab();
+}
+
+void Celda(SalidaTexto& out, long double x) { EscribirReal(out, x, 7, 2, true, false); }
+void CeldaVacia(SalidaTexto& out) {
+  out.Texto(std::string(7, ' '));
+  out.Tab();
+}
+
+void FilaNumeros(SalidaTexto& out, int columnas) {
+  Etiqueta(out, "");
+  for (int i = 1; i <= columnas; ++i) {
+    out.Texto(std::to_string(i), 7);
+    out.Tab();
+  }
+  out.FinLinea();
+}
+
+void FilaCodigos(SalidaTexto& out, std::initializer_list<const char*> codigos) {
+  Etiqueta(out, "");
+  for (const char* s : codigos) {
+    out.Texto(s, 7);
+    out.Tab();
+  }
+  out.FinLinea();
+}
+
+// One row per item: its name, then the three regression pairs (value and r2)
+// and the four robust values, blank where the companion is not positive.
+void FilasSesgo(SalidaTexto& out, FicheroRegistros& dd, int n) {
+  for (int k = 0; k <= n; ++k) {
+    dd.Posicionar(2 + kBloque * k);
+    Etiqueta(out, LeerBloqueItem(dd).nombre);
+    dd.Posicionar(22 + kBloque * k);
+    for (int par = 0; par < 7; ++par) {
+      const long double valor = dd.LeerR6();
+      const long double companero = dd.LeerR6();
+      if (companero > 0) {
+        Celda(out, valor);
+        if (par < 3) Celda(out, companero);
+      } else {
+        CeldaVacia(out);
+        if (par < 3) CeldaVacia(out);
+      }
+    }
+    out.FinLinea();
+  }
+}
+
+// Min, Q1, Me, Q3 and Max of the seven bias values from datum.aux, with a
+// blank cell under each r2 column.
+void CuantilesSesgo(SalidaTexto& out) {
+  FicheroRegistros datum(6);
+  datum.Abrir("datum.aux");
+  std::vector<Real6> r(35);
+  for (auto& x : r) datum.Leer(x.data());
+  datum.Cerrar();
+  out.FinLinea();
+  const char* const etiquetas[5] = {" Min", "Q1", "Me", "Q3", "Max"};
+  for (int k = 0; k < 5; ++k) {
+    Etiqueta(out, etiquetas[k]);
+    for (int i = 0; i < 7; ++i) {
+      CeldaCuantil(out, r[k + 5 * i], 7, 2);
+      if (i < 3) CeldaVacia(out);
+    }
+    out.FinLinea();
+  }
+}
+
+}  // namespace
+
+void InformeNivel(SalidaTexto& out, Corrida& c, int nivel) {
+  out.FinLinea();
+  out.Linea("INDICES DE DESPROPORCIONALIDAD Y DIMENSIONES A");
+  out.Linea("NIVEL DE " + NombreNivel(nivel));
+  out.FinLinea();
+  ListarItems(nivel, c.ruta, out);
+  FicheroRegistros dd(6);
+  dd.Abrir(FicheroIndices(c.ruta, nivel));
+  const bool por_tipo = nivel > 1;
+  auto grupo = [&](int b, int V) {
+    const ParametrosGrupo g{2, b, V, kBloque, 7, 2};
+    const int m = TablaGrupo(out, dd, g);
+    ResumenGrupo(out, dd, m, g, por_tipo);
+  };
+
+  CopiarCabecera("despropo", out);
+  out.Linea(" 1.- INDICES DE DESPROPORCIONALIDAD");
+  out.FinLinea();
+  FilaNumeros(out, 9);
+  FilaCodigos(out, {"SL", "R", "Rco", "LH", "MR", "Lmax", "#", "Gmc", "Lmc"});
+  grupo(1, 9);
+
+  CopiarCabecera("DespRobu", out);
+  out.FinLinea();
+  out.FinLinea();
+  out.Linea(" 2.- INDICES ROBUSTOS DE DESPROPORCIONALIDAD");
+  out.FinLinea();
+  FilaNumeros(out, 4);
+  FilaCodigos(out, {"L1", "L2", "Loo", "#"});
+  grupo(10, 4);
+
+  CopiarCabecera("sesgos", out);
+  out.FinLinea();
+  out.FinLinea();
+  out.Linea(" 3.- INDICES DE SESGO");
+  out.FinLinea();
+  FilaCodigos(out, {"CS", "r2", "CSco", "r2", "CscF", "r2", "Robu", "RbRe", "RbRf", "Rb05"});
+  dd.Posicionar(0);
+  const int n = static_cast<int>(std::trunc(dd.LeerR6()));
+  FilasSesgo(out, dd, n);
+  if (n >= 1) {
+    EscribirDataPares(dd, n, 2, kBloque);
+    CalcularCuantiles(7);
+    CuantilesSesgo(out);
+  }
+  out.Vaciar();
+
+  CopiarCabecera("fragCCcm", out);
+  out.FinLinea();
+  out.FinLinea();
+  out.Linea(" 4.- INDICES DE FRAGMENTACION (Frag), CONCENTRACION (Cc) Y");
+  out.Linea("     COMPETITIVIDAD (Cmp)");
+  out.FinLinea();
+  FilaNumeros(out, 6);
+  FilaCodigos(out, {"Frag_e", "Frag_p", "Cc_e", "Cc_p", "Cmp_e", "Cmp_p"});
+  grupo(28, 6);
+
+  CopiarCabecera("noEfecti", out);
+  out.FinLinea();
+  out.FinLinea();
+  out.Linea(" 5.- NUMERO DE PARTIDOS");
+  out.FinLinea();
+  FilaNumeros(out, 9);
+  FilaCodigos(out, {"N_e", "N_p", "DiN", "I_e", "I_p", "DiI", "NP_e", "NP_p", "DiNP"});
+  grupo(34, 9);
+
+  CopiarCabecera("polariza", out);
+  out.Linea(" 6.- INDICES DE POLARIZACION");
+  out.FinLinea();
+  FilaNumeros(out, 4);
+  FilaCodigos(out, {"PSa", "PP_e", "PP_p", "DiPP"});
+  grupo(43, 4);
+  dd.Cerrar();
+}
+
+}  // namespace talvero

@@ -1,0 +1,202 @@
+// Electoral regionalism: each lower item's vote against its upper item's and
+// against the mean of the upper item's lower items.
+#include <cmath>
+
+#include "comun/numeros.h"
+#include "comun/palabras.h"
+#include "comun/real6.h"
+#include "comun/texto.h"
+#include "dimnivel.h"
+#include "estadis/estadisticas.h"
+#include "indices/tabla.h"
+
+namespace talvero {
+namespace {
+
+constexpr int kBloqueRegional = 11;  // records per lower item in a regionalism file
+
+// The item's party table as shares; false when it has no results.
+bool TablaItem(Corrida& c, const RegItem& item, TablaPartidos& tabla, int& n) {
+  if (RecogerRegistrosItem(c.base, Clave(item), n)) return false;
+  if (CargarTablaItem(n, tabla)) return false;
+  long double V = 0, S = 0;
+  TotalesYCuotas(tabla, n, V, S);
+  return true;
+}
+
+// 100 x the vote share of the PANE parties.
+long double VotoPane(const TablaPartidos& t, int n) {
+  long double suma = 0;
+  for (int r = 0; r <= n; ++r)
+    if (t[r].pane != 0) suma = R6(suma + t[r].votos);
+  return R6(100 * suma);
+}
+
+// 50 x the sum of abs(a_x - b_x), each step rounded to Real6.
+long double Disimilitud(const std::vector<long double>& a, const std::vector<long double>& b) {
+  long double suma = 0;
+  for (std::size_t x = 0; x < a.size(); ++x) suma = R6(suma + std::fabs(R6(a[x] - b[x])));
+  return R6(50 * suma);
+}
+
+bool Inferior(const RegItem& u, const RegItem& v, int i) {
+  for (int k = u.primero; k <= i; ++k)
+    if (u.codigos[k] != v.codigos[k]) return false;
+  return true;
+}
+
+// One lower item as kept in the work file: its block, VRta, VRtaD, VRDe and
+// its shares mapped onto the upper item's parties.
+struct ItemInferior {
+  RegItem item;
+  long double vrta, vrtad, vrde;
+  std::vector<long double> a;
+};
+
+void EscribirCabecera(FicheroRegistros& f, long double cuenta, long double pane, int i,
+                      const RegItem& u, int j) {
+  f.EscribirR6(cuenta);
+  f.EscribirR6(pane);
+  f.EscribirR6(i);
+  EscribirBloqueItem(f, u);
+  f.EscribirR6(j);
+}
+
+// The upper item's work file and regionalism file from its lower items.
+void Cierre(Corrida& c, int i, int j, const RegItem& u, long double pane,
+            const std::vector<ItemInferior>& inferiores) {
+  const int codigo = u.codigos[i];
+  const std::size_t filas = inferiores.front().a.size();
+  std::vector<long double> media(filas, 0.0L);
+  for (const auto& v : inferiores)
+    for (std::size_t x = 0; x < filas; ++x) media[x] = R6(media[x] + v.a[x]);
+  for (auto& m : media) m = R6(m / static_cast<long double>(inferiores.size()));
+  const long double cuenta = static_cast<long double>(inferiores.size()) - 1;
+
+  FicheroRegistros aux(6);
+  aux.Crear(FicheroRegionalismo(c.ruta, i, j, codigo, "AUX"));
+  EscribirCabecera(aux, cuenta, pane, i, u, j);
+  FicheroRegistros reg(6);
+  reg.Crear(FicheroRegionalismo(c.ruta, i, j, codigo, "REG"));
+  EscribirCabecera(reg, cuenta, pane, i, u, j);
+  for (const auto& v : inferiores) {
+    for (FicheroRegistros* f : {&aux, &reg}) {
+      EscribirBloqueItem(*f, v.item);
+      f->EscribirR6(v.vrta);
+      f->EscribirR6(v.vrtad);
+      f->EscribirR6(v.vrde);
+    }
+    for (long double x : v.a) aux.EscribirR6(x);
+    reg.EscribirR6(Disimilitud(v.a, media));
+  }
+  aux.Cerrar();
+  reg.Cerrar();
+}
+
+}  // namespace
+
+int Equivalencias::Id(const std::string& sigla) {
+  auto [it, nuevo] = ids_.try_emplace(sigla, static_cast<int>(siglas_.size()));
+  if (nuevo) {
+    siglas_.push_back(sigla);
+    for (auto& fila : respuestas_) fila.push_back(-1);
+    respuestas_.emplace_back(siglas_.size(), -1);
+  }
+  return it->second;
+}
+
+bool Equivalencias::Equivalentes(int a, int b) {
+  signed char& r = respuestas_[a][b];
+  if (r < 0) {
+    if (!clases_.Cargado()) clases_.Cargar(fichero_);
+    r = clases_.MismoGrupo(siglas_[a], siglas_[b]) ? 1 : 0;
+  }
+  return r == 1;
+}
+
+std::string FicheroRegionalismo(const std::string& ruta, int i, int j, int codigo,
+                                const std::string& ext) {
+  std::string base(1, 'R');
+  base += std::to_string(i);
+  base += '_';
+  base += std::to_string(j);
+  base += '_';
+  base += std::to_string(codigo);  // whole: codes of 100 and more stay distinct
+  return ruta + base.substr(0, 8) + "." + ext;
+}
+
+void CalculoRegionalismo(Corrida& c, int i, int j) {
+  RegItem u, v;
+  for (int p = 0; LeerItem(c.base, i, p, u); ++p) {
+    TablaPartidos tu;
+    int nu = 0;
+    if (!TablaItem(c, u, tu, nu)) continue;
+    const long double pane_u = VotoPane(tu, nu);
+    std::vector<int> ids_u(nu + 1);
+    for (int x = 0; x <= nu; ++x) ids_u[x] = c.clases.Id(tu[x].sigla);
+    std::vector<long double> cuotas_u(nu + 1);
+    for (int x = 0; x <= nu; ++x) cuotas_u[x] = tu[x].votos;
+
+    std::vector<ItemInferior> inferiores;
+    for (int q = 0; LeerItem(c.base, j, q, v); ++q) {
+      if (!Inferior(u, v, i)) continue;
+      TablaPartidos tv;
+      int nv = 0;
+      if (!TablaItem(c, v, tv, nv)) continue;
+      ItemInferior w{v, 0, 0, 0, std::vector<long double>(nu + 1, 0.0L)};
+      long double pane = 0;
+      for (int r = 0; r <= nv; ++r) {
+        const int id = c.clases.Id(tv[r].sigla);
+        for (int x = 0; x <= nu; ++x)
+          if (c.clases.Equivalentes(ids_u[x], id)) {
+            w.a[x] = R6(w.a[x] + tv[r].votos);
+            break;
+          }
+        if (tv[r].pane != 0) pane = R6(pane + tv[r].votos);
+      }
+      w.vrta = R6(100 * pane);
+      w.vrtad = R6(w.vrta - pane_u);
+      w.vrde = Disimilitud(w.a, cuotas_u);
+      inferiores.push_back(std::move(w));
+    }
+    if (!inferiores.empty()) Cierre(c, i, j, u, pane_u, inferiores);
+  }
+}
+
+void InformeRegionalismo(SalidaTexto& out, Corrida& c, int i, int j, bool con_resumen) {
+  RegItem u;
+  for (int p = 0; LeerItem(c.base, i, p, u); ++p) {
+    FicheroRegistros reg(6);
+    if (!reg.AbrirSiExiste(FicheroRegionalismo(c.ruta, i, j, u.codigos[i], "REG"))) continue;
+    out.FinLinea();
+    CopiarCabecera("regiona", out);
+    out.FinLinea();
+    out.Linea("REGIONALISMO ELECTORAL", 45);
+    out.FinLinea();
+    out.Texto("Nombre \xA0mbito superior : ", 25);
+    out.Linea(NombreNivel(i));
+    out.Texto("Ambito superior : ", 25);
+    out.Linea(u.nombre);
+    out.FinLinea();
+    out.Texto("Nombre \xA0mbito inferior : ", 25);
+    out.Linea(NombreNivel(j));
+    out.FinLinea();
+    reg.Posicionar(1);
+    out.Texto("Total voto PANE en \xA0mbito superior = ");
+    EscribirReal(out, reg.LeerR6(), 0, 2, true, true);
+    out.FinLinea();
+    out.Texto(std::string(15, ' '));
+    out.Tab();
+    for (const char* s : {"VRta", "VRtaD", "VRDe", "VRD"}) {
+      out.Texto(s, 7);
+      out.Tab();
+    }
+    out.FinLinea();
+    const ParametrosGrupo g{kBloqueRegional, 1, 4, kBloqueRegional, 7, 2};
+    const int m = TablaGrupo(out, reg, g);
+    ResumenGrupo(out, reg, m, g, con_resumen);
+    reg.Cerrar();
+  }
+}
+
+}  // namespace talvero
