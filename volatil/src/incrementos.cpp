@@ -136,24 +136,35 @@ TablaIncrementos LeerIncrementos() {
 
 void AcumularIncrementos(const SiglasVolatilidad& siglas, TablaIncrementos& tabla,
                          const TablaPartidos& partidos, Comicio comicio,
-                         ClasesBajoDemanda* clases, Cobertura* cobertura) {
+                         ClasesBajoDemanda* clases, Cobertura* cobertura,
+                         MemoriaIncrementos* memoria) {
   const int lista = static_cast<int>(comicio);
   const long double signo = comicio == Comicio::Segundo ? 1 : -1;
   const std::size_t n = std::min(tabla.size(), siglas.incrementos.size());
+  // The first increment whose list names the acronym; -1 when none does.
+  auto buscar = [&](const std::string& sigla) {
+    for (std::size_t j = 0; j < n; ++j)
+      for (const std::string& token : siglas.incrementos[j].listas[lista])
+        if (token == sigla || (clases && clases->MismoGrupo(sigla, token)))
+          return static_cast<int>(j);
+    return -1;
+  };
   long double cv = 0, ce = 0;
   for (const FilaPartido& p : partidos) {
     if (!(p.votos > 0)) continue;
-    bool hallado = false;
-    for (std::size_t j = 0; j < n && !hallado; ++j)
-      for (const std::string& token : siglas.incrementos[j].listas[lista])
-        if (token == p.sigla || (clases && clases->MismoGrupo(p.sigla, token))) {
-          tabla[j].votos = R6(tabla[j].votos + signo * p.votos);
-          tabla[j].escanos = R6(tabla[j].escanos + signo * p.escanos);
-          cv = R6(cv + p.votos);
-          ce = R6(ce + p.escanos);
-          hallado = true;
-          break;
-        }
+    int j;
+    auto m = memoria ? memoria->find(p.sigla) : MemoriaIncrementos::iterator{};
+    if (memoria && m != memoria->end()) {
+      j = m->second;
+    } else {
+      j = buscar(p.sigla);
+      if (memoria) memoria->emplace(p.sigla, j);
+    }
+    if (j < 0) continue;
+    tabla[j].votos = R6(tabla[j].votos + signo * p.votos);
+    tabla[j].escanos = R6(tabla[j].escanos + signo * p.escanos);
+    cv = R6(cv + p.votos);
+    ce = R6(ce + p.escanos);
   }
   if (cobertura) {
     cobertura->votos = R6(cv * 100);

@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -95,10 +96,15 @@ TablaIncrementos LeerIncrementos();
 // that election names it. With `clases`, a token that is not the party's
 // acronym still names it when both are in one equivalence class (tested only
 // after the exact comparison fails). With `cobertura`, it receives the sums of
-// the matched parties' shares, x100.
+// the matched parties' shares, x100. With `memoria`, the increment found for
+// each acronym (-1 for none) is kept there and not searched for again: a
+// caller that accumulates many tables of one election with the same file and
+// classes passes one memory per election.
+using MemoriaIncrementos = std::unordered_map<std::string, int>;
 void AcumularIncrementos(const SiglasVolatilidad& siglas, TablaIncrementos& tabla,
                          const TablaPartidos& partidos, Comicio comicio,
-                         ClasesBajoDemanda* clases = nullptr, Cobertura* cobertura = nullptr);
+                         ClasesBajoDemanda* clases = nullptr, Cobertura* cobertura = nullptr,
+                         MemoriaIncrementos* memoria = nullptr);
 
 IndicesVolatilidad CalcularVolatilidad(const TablaIncrementos& tabla, SimbolosBloques simbolos,
                                        Version version);
