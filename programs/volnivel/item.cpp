@@ -29,10 +29,12 @@ bool CalcularItem(Comparacion& c, const RegItem& item, FicheroRegistros& vx) {
   EscribirBloqueItem(vx, item);
   TablaIncrementos incrementos = c.incrementos;  // zero changes for every item
   Cobertura cobertura;
-  AcumularIncrementos(c.siglas, incrementos, tabla2, Comicio::Segundo, &c.p2->clases, &cobertura);
+  AcumularIncrementos(c.siglas, incrementos, tabla2, Comicio::Segundo, &c.p2->clases, &cobertura,
+                      &c.p2->memoria);
   vx.EscribirR6(cobertura.votos);
   vx.EscribirR6(cobertura.escanos);
-  AcumularIncrementos(c.siglas, incrementos, tabla1, Comicio::Primero, &c.p1->clases, &cobertura);
+  AcumularIncrementos(c.siglas, incrementos, tabla1, Comicio::Primero, &c.p1->clases, &cobertura,
+                      &c.p1->memoria);
   vx.EscribirR6(cobertura.votos);
   vx.EscribirR6(cobertura.escanos);
   EscribirVersion(vx, CalcularVolatilidad(incrementos, c.simbolos, Version::Electoral));

@@ -10,12 +10,14 @@
 namespace talvero {
 
 // One period: its prepared directory, its database and its equivalence
-// classes, each read once per run (the classes only when a test needs them).
+// classes, each read once per run (the classes only when a test needs them),
+// and the increment found for each of its acronyms.
 struct Periodo {
   explicit Periodo(const std::string& d) : dir(d), base(d), clases(d + "siglaso.txt") {}
   std::string dir;
   BaseDatos base;
   ClasesBajoDemanda clases;
+  MemoriaIncrementos memoria;
 };
 
 // What a run reads once: the volatility acronym file, its period labels and
