@@ -23,11 +23,14 @@ std::uint64_t ClaveRango(int primero, int ultimo, const std::uint8_t* codigos) {
   return k;
 }
 
-// The party work file partido.aux, held in memory for the whole run.
+// The party work file partido.aux, held in memory for the whole run: the
+// item's 36-byte records with their rows, or the item's table rows (written
+// as 35-byte records).
 struct TrabajoPartido {
   bool usado = false;
-  std::size_t tam = kTamRegPartido;  // 36-byte records, then 35-byte rows
-  std::string bytes;
+  bool tabla = false;     // the second form: table rows
+  std::string registros;  // first form: the records' bytes
+  TablaPartidos filas;    // the rows of the records, or of the table
 };
 
 TrabajoPartido& Trabajo() {
@@ -40,6 +43,7 @@ TrabajoPartido& Trabajo() {
 struct BaseDatos::Datos {
   bool leida = false;
   std::string registros;  // the records of partido.bda, 36 bytes each
+  TablaPartidos filas;    // each record as a table row
   // Records by range: for every (first, last) pair of the database, the
   // records of each code combination, in file order.
   std::map<std::pair<int, int>, std::unordered_map<std::uint64_t, std::vector<std::uint32_t>>>
@@ -78,11 +82,13 @@ void BaseDatos::Cargar(const std::string& ruta) {
   datos_ = std::make_unique<Datos>();
 }
 
-std::string BaseDatos::FicheroNivel(int nivel) {
+const std::string& BaseDatos::Nombre(int nivel) {
   std::string& nombre = datos_->nombres.at(nivel);
   if (nombre.empty()) nombre = NombreNivel(nivel);
-  return ruta_ + nombre + ".cg";
+  return nombre;
 }
+
+std::string BaseDatos::FicheroNivel(int nivel) { return ruta_ + Nombre(nivel) + ".cg"; }
 
 const std::vector<RegistroNivel>& BaseDatos::RegistrosNivel(int nivel) {
   auto& registros = datos_->niveles.at(nivel);
@@ -123,8 +129,11 @@ bool RecogerRegistrosItem(BaseDatos& base, const ClaveItem& clave, int& n) {
     if (d.registros.size() < kTamRegPartido || d.registros.size() % kTamRegPartido != 0)
       ErrorEjecucion(kLecturaTrasFin, nombre);
     const std::size_t cuenta = d.registros.size() / kTamRegPartido;
+    d.filas.reserve(cuenta);
     for (std::size_t i = 0; i < cuenta; ++i) {
       const auto* r = reinterpret_cast<const std::uint8_t*>(d.registros.data()) + i * kTamRegPartido;
+      const RegPartido x = DecodificarRegPartido(r);
+      d.filas.push_back(FilaPartido{x.sigla, x.votos, x.escanos, 0, x.pane});
       const int primero = r[0], ultimo = r[1];
       if (primero > ultimo) {
         d.de_todos.push_back(static_cast<std::uint32_t>(i));
@@ -151,48 +160,62 @@ bool RecogerRegistrosItem(BaseDatos& base, const ClaveItem& clave, int& n) {
                                      "; una tabla admite como m\xA0ximo 256 partidos");
   TrabajoPartido& t = Trabajo();
   t.usado = true;
-  t.tam = kTamRegPartido;
-  t.bytes.clear();
-  for (std::uint32_t i : elegidos) t.bytes.append(d.registros, i * kTamRegPartido, kTamRegPartido);
+  t.tabla = false;
+  t.registros.clear();
+  t.filas.clear();
+  for (std::uint32_t i : elegidos) {
+    t.registros.append(d.registros, i * kTamRegPartido, kTamRegPartido);
+    t.filas.push_back(d.filas[i]);
+  }
   n = static_cast<int>(elegidos.size()) - 1;
   return elegidos.empty();
 }
 
 bool CargarTablaItem(int& n, TablaPartidos& tabla) {
   TrabajoPartido& t = Trabajo();
-  if (t.tam != kTamRegPartido || t.bytes.size() < (n + 1) * kTamRegPartido)
+  if (t.tabla || n < 0 || t.filas.size() < static_cast<std::size_t>(n) + 1)
     ErrorEjecucion(kLecturaTrasFin, "partido.aux");
-  tabla.assign(n + 1, FilaPartido{});
-  int con_votos = 0;
-  for (int k = 0; k <= n; ++k) {
-    const RegPartido r = DecodificarRegPartido(
-        reinterpret_cast<const std::uint8_t*>(t.bytes.data()) + k * kTamRegPartido);
-    tabla[k].sigla = r.sigla;
-    tabla[k].votos = r.votos;
-    tabla[k].escanos = r.escanos;
-    tabla[k].pane = r.pane;
-    if (r.votos > 0) ++con_votos;
-  }
+  const auto con_votos = static_cast<int>(std::count_if(
+      t.filas.begin(), t.filas.begin() + n + 1, [](const FilaPartido& f) { return f.votos > 0; }));
+  tabla.resize(n + 1);
   if (con_votos == 0) {
     tabla.clear();
     return true;
   }
+  // A stable sort puts the rows in the exchange sort's final order at once,
+  // so its passes find nothing left to exchange.
+  std::vector<int> orden(n + 1);
+  for (int k = 0; k <= n; ++k) orden[k] = k;
+  std::stable_sort(orden.begin(), orden.end(),
+                   [&](int a, int b) { return t.filas[a].votos > t.filas[b].votos; });
+  for (int k = 0; k <= n; ++k) tabla[k] = t.filas[orden[k]];
   OrdenarPorVotos(tabla, n);
   tabla.resize(con_votos);
   n = con_votos - 1;
-  t.tam = kTamFilaPartido;
-  t.bytes.assign(con_votos * kTamFilaPartido, '\0');
-  for (int k = 0; k <= n; ++k)
-    CodificarFila(tabla[k], reinterpret_cast<std::uint8_t*>(t.bytes.data()) + k * kTamFilaPartido);
+  t.tabla = true;
+  t.registros.clear();
+  t.filas = tabla;
   return false;
 }
 
 void GuardarPartidoAux() {
   const TrabajoPartido& t = Trabajo();
   if (!t.usado) return;
-  FicheroRegistros f(t.tam);
+  if (!t.tabla) {
+    FicheroRegistros f(kTamRegPartido);
+    f.Crear("partido.aux");
+    for (std::size_t i = 0; i < t.registros.size(); i += kTamRegPartido)
+      f.Escribir(t.registros.data() + i);
+    f.Cerrar();
+    return;
+  }
+  FicheroRegistros f(kTamFilaPartido);
   f.Crear("partido.aux");
-  for (std::size_t i = 0; i + t.tam <= t.bytes.size(); i += t.tam) f.Escribir(t.bytes.data() + i);
+  std::uint8_t b[kTamFilaPartido];
+  for (const FilaPartido& fila : t.filas) {
+    CodificarFila(fila, b);
+    f.Escribir(b);
+  }
   f.Cerrar();
 }
 

@@ -1,6 +1,8 @@
 #include "comun/real6.h"
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 #include "comun/errores.h"
 
@@ -41,8 +43,29 @@ long double DecodificarReal6(const std::uint8_t* b) {
 }
 
 long double R6(long double x) {
-  Real6 r = CodificarReal6(x);
-  return DecodificarReal6(r);
+  // Fast path, same result as encoding and decoding: an x86 extended value
+  // has a 64-bit significand with its leading bit explicit; keep its top 40
+  // bits, halves away from zero.
+  static_assert(std::numeric_limits<long double>::digits == 64);
+  const long double a = std::fabs(x);
+  if (!(a >= std::ldexp(1.0L, -128)) || !(a < std::ldexp(1.0L, 126))) {
+    Real6 r = CodificarReal6(x);
+    return DecodificarReal6(r);
+  }
+  std::uint64_t m;
+  std::uint16_t se;
+  std::memcpy(&m, &x, 8);
+  std::memcpy(&se, reinterpret_cast<const char*>(&x) + 8, 2);
+  const std::uint64_t mitad = std::uint64_t{1} << 23;
+  std::uint64_t r = (m >> 24) + ((m & ((mitad << 1) - 1)) >= mitad ? 1 : 0);
+  if (r >> 40) {  // carry out of the significand
+    r >>= 1;
+    ++se;
+  }
+  m = r << 24;
+  std::memcpy(&x, &m, 8);
+  std::memcpy(reinterpret_cast<char*>(&x) + 8, &se, 2);
+  return x;
 }
 
 }  // namespace talvero

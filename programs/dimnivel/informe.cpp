@@ -89,7 +89,7 @@ void CuantilesSesgo(SalidaTexto& out) {
 void InformeNivel(SalidaTexto& out, Corrida& c, int nivel) {
   out.FinLinea();
   out.Linea("INDICES DE DESPROPORCIONALIDAD Y DIMENSIONES A");
-  out.Linea("NIVEL DE " + NombreNivel(nivel));
+  out.Linea("NIVEL DE " + c.base.Nombre(nivel));
   out.FinLinea();
   ListarItems(nivel, c.ruta, out);
   FicheroRegistros dd(6);

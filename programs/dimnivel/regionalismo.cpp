@@ -137,6 +137,20 @@ void CalculoRegionalismo(Corrida& c, int i, int j) {
     std::vector<long double> cuotas_u(nu + 1);
     for (int x = 0; x <= nu; ++x) cuotas_u[x] = tu[x].votos;
 
+    // For each acronym, the first row of T_U equivalent to it (-1: none).
+    std::vector<int> primera;
+    auto fila_de = [&](int id) {
+      if (static_cast<std::size_t>(id) >= primera.size()) primera.resize(id + 1, -2);
+      if (primera[id] == -2) {
+        primera[id] = -1;
+        for (int x = 0; x <= nu; ++x)
+          if (c.clases.Equivalentes(ids_u[x], id)) {
+            primera[id] = x;
+            break;
+          }
+      }
+      return primera[id];
+    };
     std::vector<ItemInferior> inferiores;
     for (int q = 0; LeerItem(c.base, j, q, v); ++q) {
       if (!Inferior(u, v, i)) continue;
@@ -146,12 +160,8 @@ void CalculoRegionalismo(Corrida& c, int i, int j) {
       ItemInferior w{v, 0, 0, 0, std::vector<long double>(nu + 1, 0.0L)};
       long double pane = 0;
       for (int r = 0; r <= nv; ++r) {
-        const int id = c.clases.Id(tv[r].sigla);
-        for (int x = 0; x <= nu; ++x)
-          if (c.clases.Equivalentes(ids_u[x], id)) {
-            w.a[x] = R6(w.a[x] + tv[r].votos);
-            break;
-          }
+        const int x = fila_de(c.clases.Id(tv[r].sigla));
+        if (x >= 0) w.a[x] = R6(w.a[x] + tv[r].votos);
         if (tv[r].pane != 0) pane = R6(pane + tv[r].votos);
       }
       w.vrta = R6(100 * pane);
@@ -174,12 +184,12 @@ void InformeRegionalismo(SalidaTexto& out, Corrida& c, int i, int j, bool con_re
     out.Linea("REGIONALISMO ELECTORAL", 45);
     out.FinLinea();
     out.Texto("Nombre \xA0mbito superior : ", 25);
-    out.Linea(NombreNivel(i));
+    out.Linea(c.base.Nombre(i));
     out.Texto("Ambito superior : ", 25);
     out.Linea(u.nombre);
     out.FinLinea();
     out.Texto("Nombre \xA0mbito inferior : ", 25);
-    out.Linea(NombreNivel(j));
+    out.Linea(c.base.Nombre(j));
     out.FinLinea();
     reg.Posicionar(1);
     out.Texto("Total voto PANE en \xA0mbito superior = ");

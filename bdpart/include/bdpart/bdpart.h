@@ -46,7 +46,9 @@ class BaseDatos {
   // Level L's file (ruta + level name + ".cg"), read at first use: record 0 is
   // the header, then the items. Error report when it cannot be read.
   const std::vector<RegistroNivel>& RegistrosNivel(int nivel);
-  // ruta + level name + ".cg" (the name from Talvero.cfg, read once per level).
+  // The name of level L (NombreNivel of Talvero.cfg, read once per level) and
+  // its level file, ruta + name + ".cg".
+  const std::string& Nombre(int nivel);
   std::string FicheroNivel(int nivel);
   // To be called after level L's file was replaced: it is read again at next use.
   void OlvidarNivel(int nivel);

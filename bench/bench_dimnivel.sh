@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# dimnivel on the largest legal working directory: wall time and peak memory.
+#   bench_dimnivel.sh BIN_DIR [WORK_DIR]
+set -euo pipefail
+bin=$1
+dir=${2:-$(mktemp -d)}
+aqui=$(cd "$(dirname "$0")" && pwd)
+rm -rf "$dir" && mkdir -p "$dir"
+python3 "$aqui/generar_grande.py" "$dir"
+cd "$dir"
+uno=""
+command -v taskset >/dev/null && uno="taskset -c 0"
+for ronda in 1 2; do  # the second run reads level files rewritten by the first
+  /usr/bin/time -f "%e %M" -o tiempo $uno "$bin/dimnivel" <<<"./" >/dev/null
+  read -r seg kb <tiempo
+  echo "dimnivel, ronda $ronda: ${seg} s, ${kb} KB de memoria maxima (objetivo: < 1 s, < 32768 KB)"
+done
