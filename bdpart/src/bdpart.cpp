@@ -38,12 +38,22 @@ TrabajoPartido& Trabajo() {
   return t;
 }
 
+// A record of the database as a compact row, so that two databases of the
+// largest size fit in little memory: votes and seats as doubles (every Real6
+// value is one), the acronym as an index into the database's acronyms.
+struct FilaCompacta {
+  double votos = 0, escanos = 0;
+  std::uint32_t sigla = 0;
+  std::uint8_t pane = 0;
+};
+
 }  // namespace
 
 struct BaseDatos::Datos {
   bool leida = false;
   std::string registros;  // the records of partido.bda, 36 bytes each
-  TablaPartidos filas;    // each record as a table row
+  std::vector<FilaCompacta> filas;  // each record as a table row
+  std::vector<std::string> siglas;  // the distinct acronyms of the rows
   // Records by range: for every (first, last) pair of the database, the
   // records of each code combination, in file order.
   std::map<std::pair<int, int>, std::unordered_map<std::uint64_t, std::vector<std::uint32_t>>>
@@ -130,10 +140,14 @@ bool RecogerRegistrosItem(BaseDatos& base, const ClaveItem& clave, int& n) {
       ErrorEjecucion(kLecturaTrasFin, nombre);
     const std::size_t cuenta = d.registros.size() / kTamRegPartido;
     d.filas.reserve(cuenta);
+    std::unordered_map<std::string, std::uint32_t> indice_sigla;
     for (std::size_t i = 0; i < cuenta; ++i) {
       const auto* r = reinterpret_cast<const std::uint8_t*>(d.registros.data()) + i * kTamRegPartido;
       const RegPartido x = DecodificarRegPartido(r);
-      d.filas.push_back(FilaPartido{x.sigla, x.votos, x.escanos, 0, x.pane});
+      auto [s, nueva] = indice_sigla.emplace(x.sigla, static_cast<std::uint32_t>(d.siglas.size()));
+      if (nueva) d.siglas.push_back(x.sigla);
+      d.filas.push_back({static_cast<double>(x.votos), static_cast<double>(x.escanos), s->second,
+                         x.pane});
       const int primero = r[0], ultimo = r[1];
       if (primero > ultimo) {
         d.de_todos.push_back(static_cast<std::uint32_t>(i));
@@ -165,7 +179,8 @@ bool RecogerRegistrosItem(BaseDatos& base, const ClaveItem& clave, int& n) {
   t.filas.clear();
   for (std::uint32_t i : elegidos) {
     t.registros.append(d.registros, i * kTamRegPartido, kTamRegPartido);
-    t.filas.push_back(d.filas[i]);
+    const FilaCompacta& f = d.filas[i];
+    t.filas.push_back(FilaPartido{d.siglas[f.sigla], f.votos, f.escanos, 0, f.pane});
   }
   n = static_cast<int>(elegidos.size()) - 1;
   return elegidos.empty();
