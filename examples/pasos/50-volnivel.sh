@@ -7,6 +7,7 @@ dir="$SALIDA/niveles"
 cd "$dir"
 if [ ! -f nov2019/result.out ]; then
   if [ -x "$BIN/dimnivel" ]; then
+    cp "$EJEMPLOS"/../cabeceras/*.cab .
     printf 'nov2019\n' | "$BIN/dimnivel" >nov2019/dimnivel.log
   else
     echo "volnivel: aviso: dimnivel no ha rellenado los ficheros de nivel de nov2019" >&2
