@@ -245,6 +245,9 @@ TEST_F(Volnivel, ErroresPrevistos) {
        "Error en la definición de los incrementos"_cp},
       {"etiqueta 300", Ivo("p2", "300", "p1", "89", {{"I", {"PSOE"}, {"PSOE"}}}),
        "etiqueta del periodo 2 (300) debe ser un entero de 0 a 255"},
+      {"seccion sin su linea en blanco",
+       Ivo("p2", "93", "p1", "89", {{"I", {"PSOE"}, {"PSOE"}}}) + Crlf({"D", "PP"}),
+       "acaba sin la línea en blanco que separa sus dos listas"_cp},
       {"etiqueta negativa", Ivo("p2", "93", "p1", "-1", {{"I", {"PSOE"}, {"PSOE"}}}),
        "etiqueta del periodo 1 (-1)"},
   };
