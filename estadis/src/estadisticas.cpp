@@ -304,6 +304,12 @@ void ListarItems(int nivel, const std::string& ruta, SalidaTexto& informe) {
     votos += r.votos;
     escanos += r.cuenta;
   }
+  SumaListado(informe, votos, escanos);
+  f.Cerrar();
+  informe.Vaciar();
+}
+
+void SumaListado(SalidaTexto& informe, long double votos, long double escanos) {
   informe.FinLinea();
   informe.Texto("SUMA", 15);
   informe.Tab();
@@ -311,8 +317,6 @@ void ListarItems(int nivel, const std::string& ruta, SalidaTexto& informe) {
   EscribirReal(informe, escanos, 9, 0, false, true);
   informe.FinLinea();
   informe.FinLinea();
-  f.Cerrar();
-  informe.Vaciar();
 }
 
 int TablaGrupo(SalidaTexto& informe, FicheroRegistros& bloques, const ParametrosGrupo& g) {

@@ -52,6 +52,9 @@ void CopiarCabecera(const std::string& grupo, SalidaTexto& informe);
 // The listing of the items of level `nivel` with votes, seats and their sums,
 // from ruta + level name + ".cg".
 void ListarItems(int nivel, const std::string& ruta, SalidaTexto& informe);
+// The closing rows of an item listing: an empty line, "SUMA" with the sums of
+// votes (13) and seats (9), two empty lines.
+void SumaListado(SalidaTexto& informe, long double votos, long double escanos);
 
 // One row per item: name in 15, then the group's values. `bloques` is open
 // with 6-byte records. Returns m, the number of items - 1 (record 0).
