@@ -10,6 +10,7 @@
 #include "comun/palabras.h"
 #include "comun/real6.h"
 #include "comun/texto.h"
+#include "estadis/estadisticas.h"
 
 namespace talvero {
 namespace {
@@ -111,13 +112,7 @@ void ListadoNivel(SalidaTexto& informe, FicheroRegistros& vx, int nivel) {
     votos = R6(votos + r.votos);
     escanos = R6(escanos + r.cuenta);
   }
-  informe.FinLinea();
-  informe.Texto("SUMA", 15);
-  informe.Tab();
-  EscribirReal(informe, votos, 13, 0, true, false);
-  EscribirReal(informe, escanos, 9, 0, false, true);
-  informe.FinLinea();
-  informe.FinLinea();
+  SumaListado(informe, votos, escanos);
 }
 
 void Informe(const Comparacion& c, int primero, int ultimo) {
