@@ -1,0 +1,289 @@
+// dimnivel's steps on small working directories built in the test, and the
+// party database reader under them.
+#include <cmath>
+#include <random>
+
+#include "apoyo/directorio.h"
+#include "bdpart/bdpart.h"
+#include "comun/real6.h"
+#include "comun/registros.h"
+#include "dimnivel.h"
+
+namespace talvero {
+namespace {
+
+struct Partido {
+  std::array<std::uint8_t, 5> c;
+  std::string sigla;
+  std::uint8_t pane;
+  long double votos, escanos;
+};
+
+class Dimnivel : public EnDirectorio {
+ protected:
+  // Partido.bda with levels 0..last, Talvero.cfg and the level files.
+  void Base(const std::vector<Partido>& ps, int ultimo = 1) {
+    std::string b;
+    for (const auto& p : ps) {
+      RegPartido r;
+      r.primero = 0;
+      r.ultimo = static_cast<std::uint8_t>(ultimo);
+      r.codigos = p.c;
+      r.sigla = p.sigla;
+      r.pane = p.pane;
+      r.votos = p.votos;
+      r.escanos = p.escanos;
+      std::uint8_t x[36];
+      CodificarRegPartido(r, x);
+      b.append(reinterpret_cast<char*>(x), 36);
+    }
+    Poner("Partido.bda", b);
+    Poner("Talvero.cfg", "Niveles\r\nPais\r\nRegion\r\nProvin\r\n");
+  }
+  void Nivel(const std::string& nombre, const std::vector<std::array<std::uint8_t, 5>>& items,
+             int ultimo = 1) {
+    std::string b;
+    auto poner = [&](RegItem r) {
+      std::uint8_t x[32];
+      CodificarRegItem(r, x);
+      b.append(reinterpret_cast<char*>(x), 32);
+    };
+    RegItem cab;
+    cab.ultimo = static_cast<std::uint8_t>(ultimo);
+    cab.cuenta = static_cast<std::uint16_t>(items.size() - 1);
+    cab.nombre = nombre;
+    poner(cab);
+    for (std::size_t k = 0; k < items.size(); ++k) {
+      RegItem r;
+      r.ultimo = static_cast<std::uint8_t>(ultimo);
+      r.codigos = items[k];
+      r.nombre = nombre + std::to_string(k);
+      poner(r);
+    }
+    Poner(nombre + ".cg", b);
+  }
+  static std::vector<long double> Reales(const std::string& fichero) {
+    const std::string b = Bytes(fichero);
+    std::vector<long double> v;
+    for (std::size_t i = 0; i + 6 <= b.size(); i += 6)
+      v.push_back(DecodificarReal6(reinterpret_cast<const std::uint8_t*>(b.data() + i)));
+    return v;
+  }
+  static RegItem Item(const std::string& fichero, int registro) {
+    const std::string b = Bytes(fichero);
+    return DecodificarRegItem(reinterpret_cast<const std::uint8_t*>(b.data() + 32 * registro));
+  }
+};
+
+TEST_F(Dimnivel, SeatsGiveTheDistrictTypeAndOnlyItemsWithResultsAreWritten) {
+  Base({{{1, 9}, "A", 0, 100, 72.7}, {{1, 1}, "A", 0, 10, 30}, {{1, 2}, "A", 0, 10, 31},
+        {{1, 3}, "A", 0, 10, 12.7}, {{1, 4}, "A", 0, 0, 5}});
+  // Item 3 has no record, item 4 only a party without votes.
+  Nivel("Region", {{1, 1}, {1, 2}, {1, 5}, {1, 3}, {1, 4}});
+  const std::string antes = Bytes("Region.cg");
+  Corrida c("");
+  CalculoNiveles(c, 1);
+  const std::array<std::pair<int, int>, 3> esperado = {{{30, 4}, {31, 5}, {12, 4}}};
+  for (int k : {1, 2, 4}) {
+    const RegItem r = Item("Region.cg", k);
+    const auto [escanos, tipo] = esperado[k == 4 ? 2 : k - 1];
+    EXPECT_EQ(r.cuenta, escanos) << k;
+    EXPECT_EQ(r.tipo, tipo) << k;
+    EXPECT_EQ(r.votos, 10) << k;
+  }
+  for (int k : {3, 5}) EXPECT_EQ(Bytes("Region.cg").substr(32 * k, 32), antes.substr(32 * k, 32));
+  const auto dd = Reales("D1.DD");
+  ASSERT_EQ(dd.size(), 2u + 53 * 3);
+  EXPECT_EQ(dd[0], 2);
+  EXPECT_EQ(dd[1], 1);
+  EXPECT_FALSE(Existe("nivel.aux"));  // renamed over the level file
+}
+
+TEST_F(Dimnivel, NoItemWithResultsLeavesNoIndexFileAndTheLevelFileAsItWas) {
+  Base({{{1, 9}, "A", 0, 100, 1}});
+  Nivel("Region", {{1, 1}, {1, 2}});
+  const std::string antes = Bytes("Region.cg");
+  Corrida c("");
+  CalculoNiveles(c, 1);
+  EXPECT_FALSE(Existe("D1.DD"));
+  EXPECT_EQ(Bytes("Region.cg"), antes);
+  EXPECT_EQ(Bytes("nivel.aux"), antes);
+}
+
+TEST_F(Dimnivel, IndexVectorOfTheWorkedTable) {
+  Base({{{1, 9}, "A", 0, 600, 4}, {{1, 9}, "B", 0, 300, 1}, {{1, 9}, "C", 0, 100, 0}});
+  Nivel("Pais", {{1, 9}});
+  Corrida c("");
+  CalculoNiveles(c, 0);
+  const auto dd = Reales("D0.DD");
+  ASSERT_EQ(dd.size(), 2u + 53);
+  const std::vector<long double> v(dd.begin() + 9, dd.end());  // values 1..46
+  const std::vector<std::pair<int, long double>> esperado = {
+      {1, 20},       {2, 13.333},  {3, 13.333}, {4, 20},      {5, 80},       {6, 20},
+      {7, 1},        {8, 17.321},  {9, 17.321}, {10, 1.6667}, {11, 1.2222},  {12, 1},
+      {13, 3},       {14, 1.6316}, {15, 97.2672}, {16, 0},      {17, -1},      {18, 0},
+      {19, -1},      {20, 1.6},    {21, 1},     {22, 0},      {23, -1},      {24, 0},
+      {25, -1},      {26, 1.6},    {27, 1},     {28, 0.54},   {29, 0.32},    {30, 90},
+      {31, 100},     {32, 30},     {33, 60},    {34, 2.1739}, {35, 1.4706},  {36, 0.7033},
+      {37, 2.4545},  {38, 1.6494}, {39, 0.8051}, {40, 1.4726}, {41, 1.0865}, {42, 0.3861},
+      {43, 0},       {44, 0},      {45, 0},     {46, 0}};
+  for (auto [k, x] : esperado) EXPECT_NEAR(v[k - 1], x, 6e-4) << "value " << k;
+}
+
+// Upper items with codes 105 and 205 at level 1; lower items at level 2.
+class Regionalismo : public Dimnivel {
+ protected:
+  void SetUp() override {
+    Dimnivel::SetUp();
+    Base({{{1, 105, 9}, "A", 0, 600, 3}, {{1, 105, 9}, "B", 1, 400, 2},
+          {{1, 105, 1}, "A", 0, 300, 1}, {{1, 105, 1}, "B", 1, 200, 1},
+          {{1, 205, 9}, "A", 0, 500, 1}, {{1, 205, 9}, "B", 1, 500, 1},
+          {{1, 205, 2}, "A", 0, 500, 1}, {{1, 205, 2}, "B", 1, 500, 1}},
+         2);
+    Nivel("Region", {{1, 105, 9}, {1, 205, 9}}, 2);
+    Nivel("Provin", {{1, 105, 1}, {1, 205, 2}}, 2);
+  }
+  // VRta, VRtaD, VRDe, VRD of the only lower item of the upper item `codigo`.
+  std::vector<long double> Valores(int codigo) {
+    const auto r = Reales("R1_2_" + std::to_string(codigo) + ".REG");
+    EXPECT_EQ(r.size(), 22u);
+    return {r.begin() + 18, r.end()};
+  }
+};
+
+TEST_F(Regionalismo, AnIdenticalLowerItemGivesZerosAndCodesAreWrittenWhole) {
+  Poner("siglaso.txt", "2\r\nA\r\n\r\nB\r\n");
+  Corrida c("");
+  CalculoRegionalismo(c, 1, 2);
+  EXPECT_EQ(FicheroRegionalismo("d/", 1, 3, 123, "REG"), "d/R1_3_123.REG");
+  const auto v = Valores(105);
+  EXPECT_EQ(v[0], 40);  // B is PANE: 200 of 500
+  EXPECT_EQ(v[1], 0);
+  EXPECT_EQ(v[2], 0);
+  EXPECT_EQ(v[3], 0);  // a single lower item is its own mean
+  EXPECT_EQ(Reales("R1_2_105.REG")[1], 40);
+  EXPECT_TRUE(Existe("R1_2_205.REG"));
+  EXPECT_TRUE(Existe("R1_2_205.AUX"));
+}
+
+TEST_F(Regionalismo, AnAcronymMissingFromTheClassesIsNotMatched) {
+  Poner("siglaso.txt", "1\r\nA\r\n");
+  Corrida c("");
+  CalculoRegionalismo(c, 1, 2);
+  // B's 40 % of the lower item goes nowhere: VRDe = 50 x (0 + 0.4).
+  EXPECT_NEAR(Valores(105)[2], 20, 1e-9);
+  EXPECT_NEAR(Valores(205)[2], 25, 1e-9);
+}
+
+TEST_F(Regionalismo, TwoAcronymsOfOneClassAreMergedOntoTheFirstUpperRow) {
+  Poner("siglaso.txt", "2\r\nA\r\nB\r\n");
+  Corrida c("");
+  CalculoRegionalismo(c, 1, 2);
+  // Both parties of the lower item map onto A: a = (1, 0) against (0.6, 0.4).
+  EXPECT_NEAR(Valores(105)[2], 40, 1e-9);
+  const auto aux = Reales("R1_2_105.AUX");
+  ASSERT_EQ(aux.size(), 11u + 12);
+  EXPECT_EQ(aux[21], 1);
+  EXPECT_EQ(aux[22], 0);
+}
+
+TEST_F(Regionalismo, AMissingClassFileEndsTheRunAtTheFirstTest) {
+  Corrida c("");
+  EXPECT_EXIT(CalculoRegionalismo(c, 1, 2), testing::ExitedWithCode(2), "siglaso.txt");
+}
+
+TEST_F(Dimnivel, BiasPairsWithoutAnyValueGiveBlankCellsAndAsterisks) {
+  // Two parties per item: every index but the plain regression is not computable.
+  Base({{{1, 9}, "A", 0, 3, 2}, {{1, 9}, "B", 0, 1, 0}, {{1, 1}, "A", 0, 6, 2},
+        {{1, 1}, "B", 0, 4, 1}, {{1, 2}, "A", 0, 7, 1}, {{1, 2}, "B", 0, 3, 1}});
+  Nivel("Region", {{1, 1}, {1, 2}});
+  for (const char* g : {"despropo", "DespRobu", "sesgos", "fragCCcm", "noEfecti", "polariza"})
+    Poner(std::string(g) + ".cab", g);
+  Corrida c("");
+  CalculoNiveles(c, 1);
+  SalidaTexto out;
+  out.Crear("r.out");
+  InformeNivel(out, c, 1);
+  out.Cerrar();
+  const std::string r = Bytes("r.out");
+  const std::string blanco = "       \t";
+  std::string ocho;
+  for (int i = 0; i < 8; ++i) ocho += blanco;
+  // Region1 has equal seat shares: no regression either, a row of blanks.
+  EXPECT_NE(r.find("Region0\t   1.67\t 100.00\t" + ocho + "\r\n"), std::string::npos);
+  EXPECT_NE(r.find("Region1\t" + blanco + blanco + ocho + "\r\n"), std::string::npos);
+  const std::string asteriscos = "      *\t" + blanco + "      *\t" + blanco + "      *\t      *\t"
+                                 "      *\t      *\t\r\n";
+  EXPECT_NE(r.find("             Q1\t   1.67\t" + blanco + asteriscos), std::string::npos);
+  EXPECT_EQ(r.find("Resumen"), std::string::npos);  // level 1: no summary by district type
+}
+
+TEST_F(Dimnivel, ItemLinesAndValueLines) {
+  FicheroRegistros f(6);
+  f.Crear("b.dd");
+  RegItem r;
+  r.primero = 1;
+  r.ultimo = 3;
+  r.codigos = {0, 7, 2, 99, 0};
+  r.cuenta = 5;
+  r.votos = 1234.5;
+  EscribirBloqueItem(f, r);
+  for (int v = 1; v <= 46; ++v) f.EscribirR6(v);
+  f.Posicionar(0);
+  SalidaTexto m;
+  m.Crear("m.txt");
+  LineaBloqueYValores(m, f, 46);
+  m.Cerrar();
+  const std::string s = Bytes("m.txt");
+  EXPECT_EQ(s.substr(0, 52), "         7         2        99         5 1234.5000\r\n");
+  std::vector<std::size_t> largos;
+  for (std::size_t p = 52, q; (q = s.find("\r\n", p)) != std::string::npos; p = q + 2)
+    largos.push_back((q - p) / 10);
+  EXPECT_EQ(largos, (std::vector<std::size_t>{9, 10, 10, 10, 7}));
+}
+
+TEST_F(Dimnivel, ReaderSelectsRecordsAndKeepsThePartyWorkFile) {
+  Base({{{1, 9}, "A", 0, 5, 1}, {{1, 1}, "B", 0, 0, 1}, {{1, 1}, "C", 1, 7, 0},
+        {{1, 1}, "D", 0, 7, 2}});
+  std::string b = Bytes("Partido.bda");
+  b[36] = 3;  // record 1: first level above the last, it belongs to every item
+  Poner("Partido.bda", b);
+  Nivel("Region", {{1, 1}});
+  BaseDatos base("");
+  RegItem item;
+  ASSERT_TRUE(LeerItem(base, 1, 0, item));
+  EXPECT_FALSE(LeerItem(base, 1, 1, item));
+  EXPECT_EQ(item.nombre, "Region");  // the header
+  int n = 0;
+  ASSERT_FALSE(RecogerRegistrosItem(base, {0, 1, 1, 1, 0, 0, 0}, n));
+  EXPECT_EQ(n, 2);
+  TablaPartidos t;
+  ASSERT_FALSE(CargarTablaItem(n, t));
+  ASSERT_EQ(n, 1);  // B has no votes; C and D keep their order
+  EXPECT_EQ(t[0].sigla, "C");
+  EXPECT_EQ(t[1].sigla, "D");
+  GuardarPartidoAux();
+  const std::string aux = Bytes("partido.aux");
+  ASSERT_EQ(aux.size(), 70u);
+  EXPECT_EQ(DecodificarFila(reinterpret_cast<const std::uint8_t*>(aux.data() + 35)).sigla, "D");
+  EXPECT_EQ(aux[34], 1);  // C's PANE byte
+}
+
+TEST(Real6, RoundingToRealSixMatchesEncodingAndDecoding) {
+  std::mt19937_64 g(7);
+  std::uniform_real_distribution<double> e(-140, 125);
+  for (int i = 0; i < 200000; ++i) {
+    long double x = std::ldexp(1.0L + static_cast<long double>(g() >> 11) / 9007199254740992.0L,
+                               static_cast<int>(e(g)));
+    if (i % 3 == 0) x = -x;
+    if (i % 5 == 0) x = std::ldexp(std::floor(std::ldexp(x, 30)) + 0.5L, -30);  // halves
+    const long double a = R6(x), b = DecodificarReal6(CodificarReal6(x));
+    ASSERT_TRUE(a == b) << static_cast<double>(x);
+  }
+  for (long double x : {0.0L, 0.1L, 1.0L / 3, 100.0L, std::ldexp(1.0L, -128),
+                        std::nextafter(std::ldexp(1.0L, -128), 0.0L), std::ldexp(1.0L, 125)})
+    EXPECT_TRUE(R6(x) == DecodificarReal6(CodificarReal6(x)));
+}
+
+}  // namespace
+}  // namespace talvero

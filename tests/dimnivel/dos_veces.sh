@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# dimnivel run twice on the same working directory: the second run reads the
+# level files the first one rewrote and must write the same files again.
+set -u
+programa=$1
+caso=$2
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+cp -a "$caso/entrada/." "$tmp/"
+cd "$tmp" || exit 1
+"$programa" <"$caso/teclado" >/dev/null || exit 1
+mkdir .primera && cp -p -- *.out *.txt *.DD *.REG *.AUX *.cg partido.aux .primera/
+"$programa" <"$caso/teclado" >/dev/null || exit 1
+fallos=0
+for f in .primera/*; do
+  cmp -s "$f" "${f#.primera/}" || { echo "differs after a second run: ${f#.primera/}"; fallos=1; }
+done
+for f in "$caso"/esperado/*; do
+  cmp -s "$f" "$(basename "$f")" || { echo "differs from expected: $(basename "$f")"; fallos=1; }
+done
+exit $fallos
