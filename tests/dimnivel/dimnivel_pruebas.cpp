@@ -269,6 +269,25 @@ TEST_F(Dimnivel, ReaderSelectsRecordsAndKeepsThePartyWorkFile) {
   EXPECT_EQ(aux[34], 1);  // C's PANE byte
 }
 
+TEST_F(Dimnivel, LimitsOfATableAndOfALevelAreRefusedWithAMessage) {
+  std::vector<Partido> ps;
+  for (int k = 0; k < 257; ++k) ps.push_back({{1, 9}, std::string(1, 'P').append(std::to_string(k)), 0, 1, 0});
+  Base(ps);
+  BaseDatos base("");
+  int n = 0;
+  EXPECT_EXIT(RecogerRegistrosItem(base, {0, 1, 1, 9, 0, 0, 0}, n), testing::ExitedWithCode(203),
+              "257 registros");
+  ps.pop_back();
+  Base(ps);
+  BaseDatos otra("");
+  EXPECT_FALSE(RecogerRegistrosItem(otra, {0, 1, 1, 9, 0, 0, 0}, n));
+  EXPECT_EQ(n, 255);
+  Nivel("Region", std::vector<std::array<std::uint8_t, 5>>(256, {1, 1}));
+  Corrida c("");
+  EXPECT_EXIT(CalculoNiveles(c, 1), testing::ExitedWithCode(203), "256 items");
+  EXPECT_FALSE(Existe("D1.DD"));
+}
+
 TEST(Real6, RoundingToRealSixMatchesEncodingAndDecoding) {
   std::mt19937_64 g(7);
   std::uniform_real_distribution<double> e(-140, 125);
