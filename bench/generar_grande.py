@@ -13,34 +13,14 @@ import os
 import random
 import shutil
 import struct
-import math
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests',
+                                'dimnivel', 'casos'))
+from real6 import codificar as real6, sigla  # noqa: E402
 
 NIVELES = ['Estado', 'Region', 'Provin', 'Comarca', 'Municip']
 TOTAL = 99  # total code of every level below the first
-
-
-def real6(x):
-    if x == 0:
-        return bytes(6)
-    m, e = math.frexp(abs(x))
-    exp = e - 1
-    esc = (2 * m - 1) * 2 ** 39
-    fr = math.floor(esc)
-    if esc - fr >= 0.5:
-        fr += 1
-    if fr == 2 ** 39:
-        fr, exp = 0, exp + 1
-    b = bytearray(6)
-    b[0] = exp + 129
-    for i in range(4):
-        b[1 + i] = (fr >> (8 * i)) & 0xFF
-    b[5] = ((fr >> 32) & 0x7F) | (0x80 if x < 0 else 0)
-    return bytes(b)
-
-
-def sigla(s):
-    s = s.encode('cp437')[:15]
-    return bytes([len(s)]) + s + bytes(15 - len(s))
 
 
 def items():
