@@ -55,7 +55,7 @@ TEST(OrdenSiglas, DuplicadoConservaSuOrden) {
 
 TEST(TablaSiglas, LlenaEn221) {
   TablaSiglas t;
-  for (int i = 0; i < kMaxSiglas; ++i) ASSERT_TRUE(t.Anadir("S" + std::to_string(i), 0));
+  for (int i = 0; i < kMaxSiglas; ++i) ASSERT_TRUE(t.Anadir(std::to_string(1000 + i), 0));
   EXPECT_FALSE(t.Anadir("OTRA", 0));
   EXPECT_EQ(t.Cuenta(), 221);
 }
