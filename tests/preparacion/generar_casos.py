@@ -343,6 +343,26 @@ def estnivel():
     caso('estnivel_primer_nivel_1', entrada, esperado, consola_=c_estnivel('Fin\n'),
          ausentes=['w/Mun.cg'])
 
+    # Levels 2..3, level-2 codes 4 and 9: the level-1 codes the code files give
+    # stay in the item records (the header keeps 0 there); no file for levels 0, 1.
+    bd = b''.join(partido(2, 3, [0, 0] + c, 'A', 0, v, 0) for c, v in
+                  [([4, 1], 1), ([4, 99], 1), ([9, 99], 2)])
+    cfg = texto('cfg', 'Todo', 'Region', 'Prov', 'Mun')
+    prov = texto('3', '4 5', 'Cuatro', '', '9 5', 'Nueve', '', '4 6', 'Otro', '')
+    mun = texto('2', '1 4 5', 'Uno', '', '1 9 5', 'X', '')
+    entrada = {'Talvero.cfg': cfg, 'Prov.txt': prov, 'Mun.txt': mun, 'w/Partido.bda': bd,
+               'w/siglas.txt': texto('1', 'A', 'NO-PANE', '')}
+    esperado = {
+        'w/cgNivelo.aux': bytes.fromhex('0302' '00' '00' '020409' '020163' '00'),
+        'w/Prov.cg': item(2, 3, [0, 0, 4, 99], 1, 'Prov') + item(2, 3, [0, 5, 4, 99], 0, 'Cuatro')
+        + item(2, 3, [0, 6, 4, 99], 0, 'Otro'),
+        'w/Mun.cg': item(2, 3, [0, 0, 4, 0], 0, 'Mun') + item(2, 3, [0, 5, 4, 1], 0, 'Uno'),
+        'w/siglaso.txt': texto('1', 'A', '', '', '', 'PARTIDOS NO PRESENTES EN RESULTADOS TOTALES',
+                               '  (Se ha a\u00f1adido * para distinguirlos)', '', ''),
+    }
+    caso('estnivel_primer_nivel_2', entrada, esperado, consola_=c_estnivel('Fin\n'),
+         ausentes=['w/Todo.cg', 'w/Region.cg'])
+
     base = {'Talvero.cfg': CFG, 'Region.txt': texto('1', '1', 'Uno', ''),
             'Prov.txt': texto('1', '3 1', 'Tres', ''),
             'w/Partido.bda': partido(0, 2, [1, 1, 3], 'A', 0, 1, 0),
