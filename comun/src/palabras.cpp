@@ -18,6 +18,7 @@ bool LeerPalabra(EntradaTexto& f, std::string& palabra, std::size_t n) {
       if (f.Ver() == '\n') f.Leer();
       break;
     }
+    if (c == 26) break;  // the end of the file: the mark is no character of the word
     if (palabra.size() < n) palabra += static_cast<char>(c);
     if (f.Fin()) break;
   }

@@ -29,6 +29,28 @@ TEST_F(EnDirectorio, LeerPalabraQuitaBlancosYCorta) {
   EXPECT_TRUE(f.Fin());
 }
 
+// A last line that ends in blanks and has no line end: the end of the file
+// adds nothing to the word, so the acronym still matches.
+TEST_F(EnDirectorio, UltimaLineaConBlancosSinFinDeLinea) {
+  Poner("f.txt", "AB  ");
+  EntradaTexto f;
+  f.AbrirObligatorio("f.txt");
+  std::string w;
+  EXPECT_FALSE(LeerPalabra(f, w, 15));
+  EXPECT_EQ(w, "AB");
+  EXPECT_TRUE(LeerPalabra(f, w, 15));  // read at the end: an empty word
+  EXPECT_EQ(w, "");
+
+  Poner("siglaso.txt", "3\r\nA\r\nB \x1a");
+  EXPECT_TRUE(MismoGrupo("siglaso.txt", "A", "B"));
+  Poner("siglapo.txt", "p\r\n4\r\nA\r\nB  ");
+  EntradaTexto g;
+  g.AbrirObligatorio("siglapo.txt");
+  long double v = 0;
+  ValorDeGrupo("B", g, v);
+  EXPECT_EQ(v, 4.0L);
+}
+
 TEST_F(EnDirectorio, MismoGrupo) {
   Poner("siglaso.txt", "3\r\nA\r\n  B\r\n\r\nC\r\n");
   EXPECT_TRUE(MismoGrupo("siglaso.txt", "A", "B"));

@@ -9,7 +9,8 @@
 namespace talvero {
 
 // Reads one line as a word: blanks dropped, first n characters kept. Returns
-// true when the word is empty. A lone LF also ends a line.
+// true when the word is empty. A lone LF also ends a line; the end of the
+// file ends the word and adds nothing to it.
 bool LeerPalabra(EntradaTexto& f, std::string& palabra, std::size_t n);
 
 // The blocks of a block file (line 1 skipped; blocks ended by empty lines).
