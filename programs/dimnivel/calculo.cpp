@@ -89,12 +89,12 @@ bool CalculoItem(FicheroRegistros& dd, Corrida& c, RegItem& item, int /*nivel*/)
   if (CargarTablaItem(n, tabla)) return false;
   long double V = 0, S = 0;
   TotalesYCuotas(tabla, n, V, S);
-  const long long escanos = Truncar(S);
-  if (escanos < 0 || escanos > 65535)
+  // Tested before truncating: a sum far beyond 16 bits does not fit an integer.
+  if (!(S > -1 && S < 65536))
     ErrorConMensaje(kNumeroNoValido, "Error: el item " + item.nombre + " suma " +
-                                         std::to_string(escanos) +
+                                         FormatoReal(S, 2) +
                                          " esca\xA4os; el campo admite de 0 a 65535");
-  item.cuenta = static_cast<std::uint16_t>(escanos);
+  item.cuenta = static_cast<std::uint16_t>(Truncar(S));
   item.tipo = TipoDistrito(item.cuenta);
   item.votos = V;
   EscribirBloqueItem(dd, item);

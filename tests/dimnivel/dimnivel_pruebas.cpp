@@ -288,6 +288,21 @@ TEST_F(Dimnivel, LimitsOfATableAndOfALevelAreRefusedWithAMessage) {
   EXPECT_FALSE(Existe("D1.DD"));
 }
 
+TEST_F(Dimnivel, SeatSumsBeyondTheSixteenBitFieldAreRefusedWithTheirValue) {
+  Base({{{1, 1}, "A", 0, 10, 65535.9}});
+  Nivel("Region", {{1, 1}});
+  Corrida c("");
+  CalculoNiveles(c, 1);
+  EXPECT_EQ(Item("Region.cg", 1).cuenta, 65535);
+  for (long double escanos : {65536.0L, 1e30L}) {
+    Base({{{1, 1}, "A", 0, 10, escanos}});
+    Nivel("Region", {{1, 1}});
+    Corrida otra("");
+    EXPECT_EXIT(CalculoNiveles(otra, 1), testing::ExitedWithCode(106),
+                "suma (65536|[0-9]{30}) esca");
+  }
+}
+
 TEST(Real6, RoundingToRealSixMatchesEncodingAndDecoding) {
   std::mt19937_64 g(7);
   std::uniform_real_distribution<double> e(-140, 125);
