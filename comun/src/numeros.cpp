@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "comun/real6.h"
 #include "comun/texto.h"
@@ -27,12 +28,12 @@ std::string FormatoReal(long double x, int decimales) {
   unsigned long long p10 = 1;
   for (int i = 0; i < d; ++i) p10 *= 10;
   const char* signo = v < 0 ? "-" : "";
-  char buf[64];
-  if (d > 0)
-    std::snprintf(buf, sizeof buf, "%s%llu.%0*llu", signo, a / p10, d, a % p10);
-  else
-    std::snprintf(buf, sizeof buf, "%s%llu", signo, a);
-  return buf;
+  std::string s = signo + std::to_string(a / p10);
+  if (d > 0) {
+    std::string f = std::to_string(a % p10);
+    s += '.' + std::string(d - f.size(), '0') + f;
+  }
+  return s;
 }
 
 void EscribirReal(Salida& f, long double x, int ancho, int decimales, bool tab, bool finLinea) {
@@ -53,6 +54,13 @@ std::uint8_t TipoDistrito(std::uint16_t m) {
 
 long long RedondearPar(long double x) { return std::llrint(x); }
 
-long long Truncar(long double x) { return static_cast<long long>(std::trunc(x)); }
+// Beyond the range of a long long the nearest end of the range (a conversion
+// there would be undefined).
+long long Truncar(long double x) {
+  const long double t = std::trunc(x);
+  if (!(t > -0x1p63L)) return t < 0 ? std::numeric_limits<long long>::min() : 0;
+  if (!(t < 0x1p63L)) return std::numeric_limits<long long>::max();
+  return static_cast<long long>(t);
+}
 
 }  // namespace talvero

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "comun/numeros.h"
 #include "comun/real6.h"
 
@@ -43,6 +45,15 @@ TEST(EscribirReal, SeRedondeaAntesAReal6) {
   // 100 x (the Real6 nearest 0.1) comes back to exactly 10; 0.6 does not.
   EXPECT_EQ(Escrito(100.0L * R6(0.1L), 0, 3), "10");
   EXPECT_EQ(Escrito(100.0L * R6(0.6L), 0, 3), "60.000");
+}
+
+TEST(Truncar, HaciaCeroYFueraDeRango) {
+  EXPECT_EQ(Truncar(2.9L), 2);
+  EXPECT_EQ(Truncar(-2.9L), -2);
+  // A seat sum far beyond any integer gives the end of the range, not an
+  // undefined conversion.
+  EXPECT_EQ(Truncar(1e30L), std::numeric_limits<long long>::max());
+  EXPECT_EQ(Truncar(-1e30L), std::numeric_limits<long long>::min());
 }
 
 TEST(TipoDistrito, Fronteras) {
