@@ -73,11 +73,16 @@ void ClasesSiglas::Cargar(const std::string& ruta) {
 }
 
 bool ClasesSiglas::MismoGrupo(const std::string& a, const std::string& b) const {
-  auto ia = bloques_de_.find(a);
-  auto ib = bloques_de_.find(b);
-  if (ia == bloques_de_.end() || ib == bloques_de_.end()) return false;
-  const auto& x = ia->second;
-  const auto& y = ib->second;
+  return Comparten(Bloques(a), Bloques(b));
+}
+
+const std::vector<int>& ClasesSiglas::Bloques(const std::string& sigla) const {
+  static const std::vector<int> ninguno;
+  auto i = bloques_de_.find(sigla);
+  return i == bloques_de_.end() ? ninguno : i->second;
+}
+
+bool ClasesSiglas::Comparten(const std::vector<int>& x, const std::vector<int>& y) {
   for (std::size_t i = 0, j = 0; i < x.size() && j < y.size();) {
     if (x[i] == y[j]) return true;
     if (x[i] < y[j])

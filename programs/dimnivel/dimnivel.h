@@ -13,7 +13,8 @@
 namespace talvero {
 
 // The acronym equivalence classes of siglaso.txt, read at the first test;
-// every answer is kept, per pair of acronyms.
+// each acronym's blocks are looked up once, so memory grows with the number
+// of acronyms, not with the pairs compared.
 class Equivalencias {
  public:
   explicit Equivalencias(std::string fichero) : fichero_(std::move(fichero)) {}
@@ -21,11 +22,12 @@ class Equivalencias {
   bool Equivalentes(int a, int b);
 
  private:
+  const std::vector<int>& Bloques(int id);
   std::string fichero_;
   ClasesSiglas clases_;
   std::unordered_map<std::string, int> ids_;
   std::vector<std::string> siglas_;
-  std::vector<std::vector<signed char>> respuestas_;  // -1 not asked yet
+  std::vector<const std::vector<int>*> bloques_;  // nullptr until looked up
 };
 
 // What one run reads once: the working directory's database and level

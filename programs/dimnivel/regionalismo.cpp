@@ -99,19 +99,19 @@ int Equivalencias::Id(const std::string& sigla) {
   auto [it, nuevo] = ids_.try_emplace(sigla, static_cast<int>(siglas_.size()));
   if (nuevo) {
     siglas_.push_back(sigla);
-    for (auto& fila : respuestas_) fila.push_back(-1);
-    respuestas_.emplace_back(siglas_.size(), -1);
+    bloques_.push_back(nullptr);
   }
   return it->second;
 }
 
+const std::vector<int>& Equivalencias::Bloques(int id) {
+  if (!clases_.Cargado()) clases_.Cargar(fichero_);
+  if (bloques_[id] == nullptr) bloques_[id] = &clases_.Bloques(siglas_[id]);
+  return *bloques_[id];
+}
+
 bool Equivalencias::Equivalentes(int a, int b) {
-  signed char& r = respuestas_[a][b];
-  if (r < 0) {
-    if (!clases_.Cargado()) clases_.Cargar(fichero_);
-    r = clases_.MismoGrupo(siglas_[a], siglas_[b]) ? 1 : 0;
-  }
-  return r == 1;
+  return ClasesSiglas::Comparten(Bloques(a), Bloques(b));
 }
 
 std::string FicheroRegionalismo(const std::string& ruta, int i, int j, int codigo,

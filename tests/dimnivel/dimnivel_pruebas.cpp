@@ -2,6 +2,7 @@
 // party database reader under them.
 #include <cmath>
 #include <random>
+#include <sys/resource.h>
 
 #include "apoyo/directorio.h"
 #include "bdpart/bdpart.h"
@@ -190,6 +191,28 @@ TEST_F(Regionalismo, TwoAcronymsOfOneClassAreMergedOntoTheFirstUpperRow) {
 TEST_F(Regionalismo, AMissingClassFileEndsTheRunAtTheFirstTest) {
   Corrida c("");
   EXPECT_EXIT(CalculoRegionalismo(c, 1, 2), testing::ExitedWithCode(2), "siglaso.txt");
+}
+
+// A database may hold far more distinct acronyms than the acronym list admits;
+// comparing them takes memory for the acronyms, not for every pair of them.
+TEST_F(Dimnivel, ManyDistinctAcronymsAreComparedInLittleMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "an address-space limit does not suit the sanitizer";
+#endif
+  Poner("siglaso.txt", "2\r\nA\r\nB\r\n\r\nC\r\n");
+  auto probar = [] {
+    const rlimit limite{256u << 20, 256u << 20};
+    setrlimit(RLIMIT_AS, &limite);
+    Equivalencias e("siglaso.txt");
+    const int a = e.Id("A"), b = e.Id("B"), c = e.Id("C");
+    bool bien = e.Equivalentes(a, b) && e.Equivalentes(c, c) && !e.Equivalentes(a, c);
+    for (int k = 0; k < 40000; ++k) {
+      const int x = e.Id(std::to_string(k).append("X"));
+      bien = bien && !e.Equivalentes(x, x) && !e.Equivalentes(a, x);
+    }
+    std::exit(bien ? 0 : 1);
+  };
+  EXPECT_EXIT(probar(), testing::ExitedWithCode(0), "");
 }
 
 TEST_F(Dimnivel, BiasPairsWithoutAnyValueGiveBlankCellsAndAsterisks) {

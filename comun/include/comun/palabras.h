@@ -27,6 +27,10 @@ class ClasesSiglas {
   void Cargar(const std::string& ruta);  // error report when it cannot be opened
   bool MismoGrupo(const std::string& a, const std::string& b) const;
   bool Cargado() const { return cargado_; }
+  // The blocks that hold the acronym, ascending (empty when none does), and
+  // whether two such lists share a block.
+  const std::vector<int>& Bloques(const std::string& sigla) const;
+  static bool Comparten(const std::vector<int>& x, const std::vector<int>& y);
 
  private:
   std::map<std::string, std::vector<int>> bloques_de_;  // acronym -> its blocks, ascending
