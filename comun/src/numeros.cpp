@@ -27,11 +27,13 @@ std::string FormatoReal(long double x, int decimales) {
   unsigned long long a = static_cast<unsigned long long>(r < 0 ? -r : r);
   unsigned long long p10 = 1;
   for (int i = 0; i < d; ++i) p10 *= 10;
-  const char* signo = v < 0 ? "-" : "";
-  std::string s = signo + std::to_string(a / p10);
+  std::string s(v < 0 ? 1 : 0, '-');
+  s += std::to_string(a / p10);
   if (d > 0) {
-    std::string f = std::to_string(a % p10);
-    s += '.' + std::string(d - f.size(), '0') + f;
+    const std::string f = std::to_string(a % p10);
+    s += '.';
+    s.append(d - f.size(), '0');
+    s += f;
   }
   return s;
 }
