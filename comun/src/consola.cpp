@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <csignal>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -10,6 +11,10 @@
 
 namespace talvero {
 namespace {
+
+// Output to a closed pipe (for example `| head`) must not end the program by
+// a signal: the write simply fails.
+const bool kSinSigpipe = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
 
 bool EntradaTerminal() { return isatty(STDIN_FILENO) == 1; }
 bool SalidaTerminal() { return isatty(STDOUT_FILENO) == 1; }
