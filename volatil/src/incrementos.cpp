@@ -10,12 +10,10 @@
 namespace talvero {
 namespace {
 
-// One line as a word; the end-of-file mark that the reader appends to a last
-// line without its line end is not part of the word.
+// One line as a word.
 std::string Palabra(EntradaTexto& f, std::size_t n) {
   std::string w;
   LeerPalabra(f, w, n);
-  if (!w.empty() && w.back() == 26) w.pop_back();
   return w;
 }
 
