@@ -1,6 +1,10 @@
 #include "bdpart/bdpart.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <unordered_map>
@@ -28,7 +32,9 @@ std::uint64_t ClaveRango(int primero, int ultimo, const std::uint8_t* codigos) {
 // as 35-byte records).
 struct TrabajoPartido {
   bool usado = false;
-  bool tabla = false;     // the second form: table rows
+  bool pendiente = false;  // changed since it was last written
+  std::string carpeta;     // the current directory when it was filled
+  bool tabla = false;      // the second form: table rows
   std::string registros;  // first form: the records' bytes
   TablaPartidos filas;    // the rows of the records, or of the table
 };
@@ -36,6 +42,41 @@ struct TrabajoPartido {
 TrabajoPartido& Trabajo() {
   static TrabajoPartido t;
   return t;
+}
+
+// The bytes of partido.aux: the 36-byte records or the 35-byte rows.
+std::string ContenidoPartidoAux(const TrabajoPartido& t) {
+  if (!t.tabla) return t.registros;
+  std::string bytes;
+  std::uint8_t b[kTamFilaPartido];
+  for (const FilaPartido& fila : t.filas) {
+    CodificarFila(fila, b);
+    bytes.append(reinterpret_cast<const char*>(b), kTamFilaPartido);
+  }
+  return bytes;
+}
+
+// A run that ends with an error report leaves partido.aux as the last item
+// left it. Written without error reports: the program is already ending.
+void GuardarAlSalir() {
+  TrabajoPartido& t = Trabajo();
+  if (!t.pendiente) return;
+  t.pendiente = false;
+  const std::string bytes = ContenidoPartidoAux(t);
+  if (std::FILE* f = std::fopen(RutaSistema(t.carpeta + "partido.aux").c_str(), "wb")) {
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+}
+
+// Marks the work file changed; the first time, arranges its writing at exit.
+void Cambiado(TrabajoPartido& t) {
+  static const bool registrado = std::atexit(GuardarAlSalir) == 0;
+  (void)registrado;
+  char dir[4096];
+  t.carpeta = getcwd(dir, sizeof dir) ? std::string(dir) + "/" : "";
+  t.usado = true;
+  t.pendiente = true;
 }
 
 // A record of the database as a compact row, so that two databases of the
@@ -173,7 +214,7 @@ bool RecogerRegistrosItem(BaseDatos& base, const ClaveItem& clave, int& n) {
                                      std::to_string(elegidos.size()) + " registros en " + nombre +
                                      "; una tabla admite como m\xA0ximo 256 partidos");
   TrabajoPartido& t = Trabajo();
-  t.usado = true;
+  Cambiado(t);
   t.tabla = false;
   t.registros.clear();
   t.filas.clear();
@@ -207,6 +248,7 @@ bool CargarTablaItem(int& n, TablaPartidos& tabla) {
   OrdenarPorVotos(tabla, n);
   tabla.resize(con_votos);
   n = con_votos - 1;
+  Cambiado(t);
   t.tabla = true;
   t.registros.clear();
   t.filas = tabla;
@@ -214,23 +256,14 @@ bool CargarTablaItem(int& n, TablaPartidos& tabla) {
 }
 
 void GuardarPartidoAux() {
-  const TrabajoPartido& t = Trabajo();
+  TrabajoPartido& t = Trabajo();
   if (!t.usado) return;
-  if (!t.tabla) {
-    FicheroRegistros f(kTamRegPartido);
-    f.Crear("partido.aux");
-    for (std::size_t i = 0; i < t.registros.size(); i += kTamRegPartido)
-      f.Escribir(t.registros.data() + i);
-    f.Cerrar();
-    return;
-  }
-  FicheroRegistros f(kTamFilaPartido);
+  t.pendiente = false;
+  const std::size_t tam = t.tabla ? kTamFilaPartido : kTamRegPartido;
+  const std::string bytes = ContenidoPartidoAux(t);
+  FicheroRegistros f(tam);
   f.Crear("partido.aux");
-  std::uint8_t b[kTamFilaPartido];
-  for (const FilaPartido& fila : t.filas) {
-    CodificarFila(fila, b);
-    f.Escribir(b);
-  }
+  for (std::size_t i = 0; i < bytes.size(); i += tam) f.Escribir(bytes.data() + i);
   f.Cerrar();
 }
 

@@ -62,34 +62,30 @@ void EscribirCabecera(FicheroRegistros& f, long double cuenta, long double pane,
   f.EscribirR6(j);
 }
 
-// The upper item's work file and regionalism file from its lower items.
+// The upper item's regionalism file from its lower items; the work file,
+// written as the lower items came, gets its count.
 void Cierre(Corrida& c, int i, int j, const RegItem& u, long double pane,
-            const std::vector<ItemInferior>& inferiores) {
-  const int codigo = u.codigos[i];
+            const std::vector<ItemInferior>& inferiores, FicheroRegistros& aux) {
   const std::size_t filas = inferiores.front().a.size();
   std::vector<long double> media(filas, 0.0L);
   for (const auto& v : inferiores)
     for (std::size_t x = 0; x < filas; ++x) media[x] = R6(media[x] + v.a[x]);
   for (auto& m : media) m = R6(m / static_cast<long double>(inferiores.size()));
   const long double cuenta = static_cast<long double>(inferiores.size()) - 1;
+  aux.Posicionar(0);
+  aux.EscribirR6(cuenta);
+  aux.Cerrar();
 
-  FicheroRegistros aux(6);
-  aux.Crear(FicheroRegionalismo(c.ruta, i, j, codigo, "AUX"));
-  EscribirCabecera(aux, cuenta, pane, i, u, j);
   FicheroRegistros reg(6);
-  reg.Crear(FicheroRegionalismo(c.ruta, i, j, codigo, "REG"));
+  reg.Crear(FicheroRegionalismo(c.ruta, i, j, u.codigos[i], "REG"));
   EscribirCabecera(reg, cuenta, pane, i, u, j);
   for (const auto& v : inferiores) {
-    for (FicheroRegistros* f : {&aux, &reg}) {
-      EscribirBloqueItem(*f, v.item);
-      f->EscribirR6(v.vrta);
-      f->EscribirR6(v.vrtad);
-      f->EscribirR6(v.vrde);
-    }
-    for (long double x : v.a) aux.EscribirR6(x);
+    EscribirBloqueItem(reg, v.item);
+    reg.EscribirR6(v.vrta);
+    reg.EscribirR6(v.vrtad);
+    reg.EscribirR6(v.vrde);
     reg.EscribirR6(Disimilitud(v.a, media));
   }
-  aux.Cerrar();
   reg.Cerrar();
 }
 
@@ -152,11 +148,17 @@ void CalculoRegionalismo(Corrida& c, int i, int j) {
       return primera[id];
     };
     std::vector<ItemInferior> inferiores;
+    FicheroRegistros aux(6);  // created at the first lower item with results
     for (int q = 0; LeerItem(c.base, j, q, v); ++q) {
       if (!Inferior(u, v, i)) continue;
       TablaPartidos tv;
       int nv = 0;
       if (!TablaItem(c, v, tv, nv)) continue;
+      if (inferiores.empty()) {
+        aux.Crear(FicheroRegionalismo(c.ruta, i, j, u.codigos[i], "AUX"));
+        EscribirCabecera(aux, 0, pane_u, i, u, j);
+      }
+      EscribirBloqueItem(aux, v);
       ItemInferior w{v, 0, 0, 0, std::vector<long double>(nu + 1, 0.0L)};
       long double pane = 0;
       for (int r = 0; r <= nv; ++r) {
@@ -167,9 +169,11 @@ void CalculoRegionalismo(Corrida& c, int i, int j) {
       w.vrta = R6(100 * pane);
       w.vrtad = R6(w.vrta - pane_u);
       w.vrde = Disimilitud(w.a, cuotas_u);
+      for (long double x : {w.vrta, w.vrtad, w.vrde}) aux.EscribirR6(x);
+      for (long double x : w.a) aux.EscribirR6(x);
       inferiores.push_back(std::move(w));
     }
-    if (!inferiores.empty()) Cierre(c, i, j, u, pane_u, inferiores);
+    if (!inferiores.empty()) Cierre(c, i, j, u, pane_u, inferiores, aux);
   }
 }
 

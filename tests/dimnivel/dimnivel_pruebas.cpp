@@ -191,6 +191,19 @@ TEST_F(Regionalismo, TwoAcronymsOfOneClassAreMergedOntoTheFirstUpperRow) {
 TEST_F(Regionalismo, AMissingClassFileEndsTheRunAtTheFirstTest) {
   Corrida c("");
   EXPECT_EXIT(CalculoRegionalismo(c, 1, 2), testing::ExitedWithCode(2), "siglaso.txt");
+  // The work files stay as they were then: the upper item's header and the
+  // lower item's block, and the lower item's table rows.
+  const auto aux = Reales("R1_2_105.AUX");
+  ASSERT_EQ(aux.size(), 18u);
+  EXPECT_EQ(aux[0], 0);
+  EXPECT_EQ(aux[1], 40);
+  const std::string bloque = Bytes("R1_2_105.AUX").substr(66, 32);
+  EXPECT_EQ(DecodificarRegItem(reinterpret_cast<const std::uint8_t*>(bloque.data())).nombre,
+            "Provin0");
+  EXPECT_FALSE(Existe("R1_2_105.REG"));
+  const std::string partido = Bytes("partido.aux");
+  ASSERT_EQ(partido.size(), 70u);
+  EXPECT_EQ(DecodificarFila(reinterpret_cast<const std::uint8_t*>(partido.data())).votos, 300);
 }
 
 // A database may hold far more distinct acronyms than the acronym list admits;

@@ -10,7 +10,8 @@
 // The party work file partido.aux of the current directory is kept in memory
 // as well: RecogerRegistrosItem puts the item's 36-byte records into it,
 // CargarTablaItem reads them and leaves the item's 35-byte table rows in it.
-// GuardarPartidoAux writes it to disk; the programs call it once, at the end.
+// GuardarPartidoAux writes it to disk; the programs call it once, at the end,
+// and a run that ends early with an error report writes it on its way out.
 #pragma once
 #include <array>
 #include <cstdint>

@@ -532,6 +532,12 @@ def main():
     for nombre in ('D0.DD', 'D2.DD', 'Provin.cg'):
         with open(os.path.join(falta, nombre), 'wb') as f:
             f.write(ficheros[nombre])
+    # partido.aux as the upper item Pais left it just before the stop.
+    filas = [r for r in generar.REGISTROS if r[0] == (1, 9, 9) and r[3] > 0]
+    filas.sort(key=lambda r: -r[3])
+    with open(os.path.join(falta, 'partido.aux'), 'wb') as f:
+        f.write(b''.join(sigla(s) + codificar(v) + codificar(e) + bytes(6) + bytes([p])
+                         for c, s, p, v, e in filas))
 
 
 # The credits page of the common frame.
