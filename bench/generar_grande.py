@@ -16,7 +16,7 @@ import struct
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests',
-                                'dimnivel', 'casos'))
+                                'apoyo'))
 from real6 import codificar as real6, sigla  # noqa: E402
 
 NIVELES = ['Estado', 'Region', 'Provin', 'Comarca', 'Municip']

@@ -10,7 +10,11 @@ changing a case; the folders it writes are committed.
 """
 import os
 import shutil
+import sys
 from fractions import Fraction
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'apoyo'))
+from real6 import codificar as real6  # noqa: E402
 
 AQUI = os.path.dirname(os.path.abspath(__file__))
 CASOS = os.path.join(AQUI, 'casos')
@@ -18,38 +22,6 @@ CASOS = os.path.join(AQUI, 'casos')
 
 # ---------------------------------------------------------------- layouts
 
-def real6(x):
-    """6-byte real: exponent byte, 39 fraction bits, sign in the top bit."""
-    x = Fraction(x)
-    if x == 0:
-        return bytes(6)
-    signo = 0x80 if x < 0 else 0
-    x = abs(x)
-    e = 0
-    while x >= 2:
-        x /= 2
-        e += 1
-    while x < 1:
-        x *= 2
-        e -= 1
-    f = (x - 1) * 2 ** 39
-    entero = int(f)
-    if f - entero >= Fraction(1, 2):  # halves away from zero
-        entero += 1
-    if entero == 2 ** 39:
-        entero = 0
-        e += 1
-    b = bytearray(6)
-    b[0] = e + 129
-    for i in range(4):
-        b[1 + i] = (entero >> (8 * i)) & 0xFF
-    b[5] = ((entero >> 32) & 0x7F) | signo
-    return bytes(b)
-
-
-assert real6(100) == bytes.fromhex('870000000048')
-assert real6(Fraction(1, 4)) == bytes.fromhex('7f0000000000')
-assert real6(-1) == bytes.fromhex('810000000080')
 
 
 def cadena16(s):

@@ -5,8 +5,10 @@
 # program. Run once after generar.py: python3 calcular.py
 import math
 import os
+import sys
 import struct
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'apoyo'))
 from real6 import codificar, decodificar, r6, sigla
 import generar
 

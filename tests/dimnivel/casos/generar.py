@@ -2,7 +2,10 @@
 # country (Pais) > 2 regions (Region) > 3 provinces and one item without
 # results (Provin). Run once: python3 generar.py
 import os
+import sys
 import shutil
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'apoyo'))
 from real6 import codificar, sigla
 
 AQUI = os.path.dirname(os.path.abspath(__file__))

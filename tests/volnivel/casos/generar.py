@@ -9,50 +9,19 @@ how they were made.
 """
 import os
 import shutil
+import sys
 import struct
 from decimal import Decimal, ROUND_HALF_EVEN, getcontext
 from fractions import Fraction as F
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'apoyo'))
+from real6 import codificar as real6, valor, R6  # noqa: E402
 
 getcontext().prec = 120
 AQUI = os.path.dirname(os.path.abspath(__file__))
 CASO = os.path.join(AQUI, 'pequeno')
 
-# ---------------------------------------------------------------- Real6
-
-def real6(x):
-    x = F(x)
-    if x == 0:
-        return bytes(6)
-    signo, a = (1, -x) if x < 0 else (0, x)
-    if a < F(1, 2**128):
-        return bytes(6)
-    e = 0
-    while a >= 2 * 2**e:
-        e += 1
-    while a < 2**e:
-        e -= 1
-    m = a / F(2)**e - 1                     # 0 <= m < 1
-    esc = m * 2**39
-    fr = esc.numerator // esc.denominator
-    if esc - fr >= F(1, 2):
-        fr += 1
-    if fr == 2**39:
-        fr, e = 0, e + 1
-    b = e + 129
-    assert 0 < b <= 255
-    return bytes([b]) + struct.pack('<I', fr & 0xFFFFFFFF) + bytes([(fr >> 32) | (signo << 7)])
-
-
-def valor(b):
-    if b[0] == 0:
-        return F(0)
-    fr = struct.unpack('<I', b[1:5])[0] | ((b[5] & 0x7F) << 32)
-    v = (1 + F(fr, 2**39)) * F(2)**(b[0] - 129)
-    return -v if b[5] & 0x80 else v
-
-
-def R6(x):
-    return valor(real6(x))
+# ---------------------------------------------------------------- arithmetic
 
 
 def sqrt(x):
