@@ -19,10 +19,11 @@ std::string FormatoReal(long double x, int decimales) {
   long double v = R6(x);
   bool entero = v - std::trunc(v) == 0;
   int d = entero ? 0 : decimales;
-  // A Real6 has 40 significant bits, so v * 10^d is exact for the usual
-  // decimals; halves are rounded away from zero on that exact value.
+  // A Real6 has 40 significant bits and 10^7 needs 24, so v * 10^d is exact
+  // in the 64-bit significand for d <= 7; halves are rounded away from zero
+  // on that exact value.
   long double escalado = v * std::pow(10.0L, d);
-  if (d > 8 || std::fabs(escalado) >= 9e18L) return FormatoFijo(v, d);
+  if (d > 7 || std::fabs(escalado) >= 9e18L) return FormatoFijo(v, d);
   long long r = std::llround(escalado);
   unsigned long long a = static_cast<unsigned long long>(r < 0 ? -r : r);
   unsigned long long p10 = 1;
