@@ -93,6 +93,11 @@ bool ClasesSiglas::Comparten(const std::vector<int>& x, const std::vector<int>& 
   return false;
 }
 
+const ClasesSiglas& ClasesBajoDemanda::Clases() {
+  if (!clases_.Cargado()) clases_.Cargar(ruta_);
+  return clases_;
+}
+
 bool MismoGrupo(const std::string& ruta, const std::string& a, const std::string& b) {
   ClasesSiglas c;
   c.Cargar(ruta);

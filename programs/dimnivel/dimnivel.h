@@ -17,14 +17,13 @@ namespace talvero {
 // of acronyms, not with the pairs compared.
 class Equivalencias {
  public:
-  explicit Equivalencias(std::string fichero) : fichero_(std::move(fichero)) {}
+  explicit Equivalencias(std::string fichero) : clases_(std::move(fichero)) {}
   int Id(const std::string& sigla);  // a number per distinct acronym
   bool Equivalentes(int a, int b);
 
  private:
   const std::vector<int>& Bloques(int id);
-  std::string fichero_;
-  ClasesSiglas clases_;
+  ClasesBajoDemanda clases_;
   std::unordered_map<std::string, int> ids_;
   std::vector<std::string> siglas_;
   std::vector<const std::vector<int>*> bloques_;  // nullptr until looked up

@@ -101,7 +101,6 @@ int Equivalencias::Id(const std::string& sigla) {
 }
 
 const std::vector<int>& Equivalencias::Bloques(int id) {
-  if (!clases_.Cargado()) clases_.Cargar(fichero_);
   if (bloques_[id] == nullptr) bloques_[id] = &clases_.Bloques(siglas_[id]);
   return *bloques_[id];
 }

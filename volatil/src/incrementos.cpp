@@ -52,11 +52,6 @@ std::string LeerSecciones(EntradaTexto& f, std::vector<SeccionIncremento>& secci
 
 }  // namespace
 
-bool ClasesBajoDemanda::MismoGrupo(const std::string& a, const std::string& b) {
-  if (!clases_.Cargado()) clases_.Cargar(ruta_);
-  return clases_.MismoGrupo(a, b);
-}
-
 bool ComprobarIncrementos(const std::string& ruta, const std::string& nombre,
                           SiglasVolatilidad& siglas) {
   const std::string fichero = ruta + nombre + ".IVO";

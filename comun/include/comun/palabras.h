@@ -2,6 +2,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "comun/ficheros.h"
@@ -35,6 +36,21 @@ class ClasesSiglas {
  private:
   std::map<std::string, std::vector<int>> bloques_de_;  // acronym -> its blocks, ascending
   bool cargado_ = false;
+};
+
+// The classes of a block file, read by the first query that needs them (a
+// missing file is an error only then).
+class ClasesBajoDemanda {
+ public:
+  explicit ClasesBajoDemanda(std::string ruta) : ruta_(std::move(ruta)) {}
+  bool MismoGrupo(const std::string& a, const std::string& b) { return Clases().MismoGrupo(a, b); }
+  const std::vector<int>& Bloques(const std::string& sigla) { return Clases().Bloques(sigla); }
+  bool Cargado() const { return clases_.Cargado(); }
+
+ private:
+  const ClasesSiglas& Clases();
+  std::string ruta_;
+  ClasesSiglas clases_;
 };
 
 // True when a and b occur in one block of the block file at `ruta`.

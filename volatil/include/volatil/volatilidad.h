@@ -5,7 +5,6 @@
 #include <array>
 #include <string>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "comun/ficheros.h"
@@ -59,19 +58,6 @@ struct SimbolosBloques {
 // Coverage of one period: vote and seat shares of the matched parties, x100.
 struct Cobertura {
   long double votos = 0, escanos = 0;
-};
-
-// The equivalence classes of a period's siglaso.txt, loaded by the first test
-// that needs them (a missing file is an error only then).
-class ClasesBajoDemanda {
- public:
-  explicit ClasesBajoDemanda(std::string ruta) : ruta_(std::move(ruta)) {}
-  bool MismoGrupo(const std::string& a, const std::string& b);
-  bool Cargado() const { return clases_.Cargado(); }
-
- private:
-  std::string ruta_;
-  ClasesSiglas clases_;
 };
 
 // Opens <ruta><nombre>.IVO, reads and validates it into `siglas`, and rewrites
