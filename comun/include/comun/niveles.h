@@ -22,8 +22,7 @@ struct IndiceNiveles {
   std::uint8_t Total(int nivel) const { return codigos[nivel].back(); }  // total code
 };
 
+// The level programs read only its first two bytes (LeerNivelesExtremos).
 void EscribirIndiceNiveles(const std::string& ruta, const IndiceNiveles& x);
-// Error report when it cannot be opened or is cut short.
-IndiceNiveles LeerIndiceNiveles(const std::string& ruta);
 
 }  // namespace talvero
