@@ -17,7 +17,11 @@ namespace {
 // a signal: the write simply fails.
 const bool kSinSigpipe = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
 
-bool EntradaTerminal() { return isatty(STDIN_FILENO) == 1; }
+// Asked once: what the standard streams are does not change during a run.
+bool EntradaTerminal() {
+  static const bool si = isatty(STDIN_FILENO) == 1;
+  return si;
+}
 
 // The terminal's settings from before a single key is awaited, put back on
 // every way out of the wait: its end, an exception, and a signal that ends
@@ -66,7 +70,10 @@ class ModoTecla {
  private:
   struct sigaction antes_[std::size(kSenalesFinales)];
 };
-bool SalidaTerminal() { return isatty(STDOUT_FILENO) == 1; }
+bool SalidaTerminal() {
+  static const bool si = isatty(STDOUT_FILENO) == 1;
+  return si;
+}
 
 bool linea_abierta = false;  // console text written since the last line end
 
