@@ -43,13 +43,18 @@ void Esperar(const Cerrojo& c) {
 }  // namespace
 
 bool BloquearDirectorio(const std::string& dir) {
-  int fd = open(RutaSistema(dir + ".").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st;
+  // "." is no name to look up: the directory as typed.
+  const std::string ruta = RutaTecleada(dir + ".");
   auto& tomados = Tomados();
-  if (fstat(fd, &st) != 0 ||
-      std::any_of(tomados.begin(), tomados.end(),
-                  [&](const Cerrojo& c) { return c.dev == st.st_dev && c.ino == st.st_ino; })) {
+  struct stat st;
+  const auto nuestro = [&] {
+    return std::any_of(tomados.begin(), tomados.end(),
+                       [&](const Cerrojo& c) { return c.dev == st.st_dev && c.ino == st.st_ino; });
+  };
+  if (stat(ruta.c_str(), &st) == 0 && nuestro()) return false;  // held already
+  int fd = open(ruta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  if (fstat(fd, &st) != 0 || nuestro()) {
     close(fd);
     return false;
   }

@@ -55,21 +55,75 @@ void Partir(const std::string& ruta, std::string& dir, std::string& nombre) {
   ErrorEjecucion(CodigoDeErrno(err, RutaSistema(ruta)), ruta);
 }
 
+// `abre(os path)` on the name as typed and, when no such name exists, on the
+// only entry that equals it ignoring case: what the last try gave, `fallo`
+// when it failed (errno says why).
+template <class H, class Abre>
+H AbrirNombre(const std::string& ruta, H fallo, Abre abre) {
+  const std::string tecleada = RutaTecleada(ruta);
+  H h = abre(tecleada);
+  if (h != fallo || errno != ENOENT) return h;
+  const std::string hallada = RutaSistema(ruta);
+  if (hallada != tecleada) return abre(hallada);
+  errno = ENOENT;
+  return fallo;
+}
+
+// After a failed open for reading: true when the file is missing and
+// `obligatorio` is false; anything else ends the run with the error report.
+bool Ausente(const std::string& ruta, bool obligatorio) {
+  if (!obligatorio && (errno == ENOENT || errno == ENOTDIR)) return true;
+  FalloSistema(errno, ruta);
+}
+
+// An open file that is no directory (a directory ends the run with error 5).
+bool Legible(int fd, struct stat& st) { return fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode); }
+
 // Opens `ruta` for reading. Null only when the file does not exist and
-// `obligatorio` is false; a file that exists but cannot be read, or a
-// directory, ends the run with the error report.
+// `obligatorio` is false.
 std::FILE* AbrirLectura(const std::string& ruta, bool obligatorio) {
-  std::FILE* f = std::fopen(RutaSistema(ruta).c_str(), "rb");
-  if (!f) {
-    if (!obligatorio && (errno == ENOENT || errno == ENOTDIR)) return nullptr;
-    FalloSistema(errno, ruta);
-  }
+  std::FILE* f = AbrirNombre(ruta, static_cast<std::FILE*>(nullptr),
+                             [](const std::string& s) { return std::fopen(s.c_str(), "rb"); });
+  if (!f && Ausente(ruta, obligatorio)) return nullptr;
   struct stat st;
-  if (fstat(fileno(f), &st) != 0 || S_ISDIR(st.st_mode)) {
+  if (!Legible(fileno(f), st)) {
     std::fclose(f);
     ErrorEjecucion(kAccesoDenegado, ruta);
   }
   return f;
+}
+
+// The whole of `ruta` into `datos`; false only when it does not exist and
+// `obligatorio` is false.
+bool LeerTodo(const std::string& ruta, bool obligatorio, std::string& datos) {
+  const int fd = AbrirNombre(ruta, -1, [](const std::string& s) {
+    return open(s.c_str(), O_RDONLY | O_CLOEXEC);
+  });
+  if (fd < 0 && Ausente(ruta, obligatorio)) return false;
+  struct stat st;
+  if (!Legible(fd, st)) {
+    close(fd);
+    ErrorEjecucion(kAccesoDenegado, ruta);
+  }
+  // One read for the size it has: a regular file's read that gives less than
+  // asked is at its end. Anything else is read on until a read gives nothing.
+  const bool regular = S_ISREG(st.st_mode);
+  datos.resize(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 65536);
+  std::size_t tengo = 0;
+  for (;;) {
+    if (tengo == datos.size()) datos.resize(datos.size() * 2);
+    const std::size_t pido = datos.size() - tengo;
+    const ssize_t n = read(fd, datos.data() + tengo, pido);
+    if (n < 0 && errno == EINTR) continue;
+    if (n > 0) tengo += static_cast<std::size_t>(n);
+    if (n <= 0 || (regular && static_cast<std::size_t>(n) < pido)) {
+      const bool error = n < 0;
+      close(fd);
+      datos.resize(tengo);
+      if (error) ErrorEjecucion(kLecturaTrasFin, ruta);
+      return true;
+    }
+  }
 }
 
 // A suite path resolved: its directory (OS form, as typed), the name of its
@@ -77,6 +131,7 @@ std::FILE* AbrirLectura(const std::string& ruta, bool obligatorio) {
 struct Resuelta {
   std::string dir, entrada;
   bool existe = true;
+  bool al_dia = false;  // the name was looked up in a listing exact at that moment
   std::string Completa() const { return dir + entrada; }
 };
 
@@ -87,7 +142,7 @@ Resuelta Resolver(const std::string& ruta) {
   r.entrada = Utf8(nombre);
   struct stat st;
   if (nombre.empty() || lstat(r.Completa().c_str(), &st) == 0) return r;
-  std::string hallada = EntradaSinCaso(r.dir, nombre);
+  std::string hallada = EntradaSinCaso(r.dir, nombre, &r.al_dia);
   if (hallada.empty())
     r.existe = false;
   else
@@ -100,9 +155,9 @@ Resuelta Resolver(const std::string& ruta) {
 // cut to zero and written again is written back to disk at its close,
 // synchronously): `previo` is its length, for its owner to cut it to its new
 // length when done (Recortar). `otras`: further open flags.
-std::FILE* AbrirEscritura(const std::string& ruta, bool leer, long& previo, int otras = 0) {
-  const Resuelta r = Resolver(ruta);
-  const bool al_dia = !r.existe && ListadoAlDia(r.dir);
+std::FILE* AbrirEscritura(const Resuelta& r, const std::string& ruta, bool leer, long& previo,
+                          int otras = 0) {
+  const bool al_dia = !r.existe && r.al_dia;
   const int fd =
       open(r.Completa().c_str(), (leer ? O_RDWR : O_WRONLY) | O_CREAT | O_CLOEXEC | otras, 0666);
   if (fd < 0) FalloSistema(errno, ruta);
@@ -118,6 +173,10 @@ std::FILE* AbrirEscritura(const std::string& ruta, bool leer, long& previo, int 
   return f;
 }
 
+std::FILE* AbrirEscritura(const std::string& ruta, bool leer, long& previo) {
+  return AbrirEscritura(Resolver(ruta), ruta, leer, previo);
+}
+
 // Writes out what is buffered and cuts the file to `largo` bytes when it was longer.
 bool Recortar(std::FILE* f, long largo, long& previo) {
   if (std::fflush(f) != 0) return false;
@@ -129,6 +188,12 @@ bool Recortar(std::FILE* f, long largo, long& previo) {
 }  // namespace
 
 std::string RutaSistema(const std::string& ruta) { return Resolver(ruta).Completa(); }
+
+std::string RutaTecleada(const std::string& ruta) {
+  std::string dir, nombre;
+  Partir(ruta, dir, nombre);
+  return dir + Utf8(nombre);
+}
 
 std::string EnLinea(const std::string& fichero, int linea) {
   return fichero + ", línea "_cp + std::to_string(linea);
@@ -209,11 +274,16 @@ namespace {
 // written over in place (never through a link) when the run writes it again.
 std::FILE* AbrirTrabajo(const std::string& ruta, bool leer, long& previo) {
   static std::set<std::string> creados;
-  if (!creados.insert(RutaSistema(ruta)).second)
-    return AbrirEscritura(ruta, leer, previo, O_NOFOLLOW);
+  const Resuelta r = Resolver(ruta);
+  if (!creados.insert(r.Completa()).second)
+    return AbrirEscritura(r, ruta, leer, previo, O_NOFOLLOW);
   previo = 0;
   return CrearExclusivo(ruta, leer ? "w+b" : "wb");
 }
+
+// The text is gathered in pendiente_ and handed over in large pieces: the
+// stream's own buffer would only split them.
+void SinBuffer(std::FILE* f) { std::setvbuf(f, nullptr, _IONBF, 0); }
 
 }  // namespace
 
@@ -250,6 +320,7 @@ void SalidaTexto::Crear(const std::string& ruta, bool trabajo) {
   if (f_) Cerrar();
   nombre_ = ruta;
   f_ = trabajo ? AbrirTrabajo(ruta, false, previo_) : AbrirEscritura(ruta, false, previo_);
+  SinBuffer(f_);
   largo_ = 0;
 }
 
@@ -257,6 +328,7 @@ void SalidaTexto::Crear(Temporal& t) {
   if (f_) Cerrar();
   nombre_ = t.Destino();  // reports name the file the user knows
   f_ = t.Abrir("wb");
+  SinBuffer(f_);
   largo_ = previo_ = 0;
 }
 
@@ -284,15 +356,7 @@ bool EntradaTexto::Abrir(const std::string& ruta) {
   pos_ = contado_ = 0;
   linea_ = 1;
   datos_.clear();
-  std::FILE* f = AbrirLectura(ruta, false);
-  if (!f) return false;
-  char buf[65536];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) datos_.append(buf, n);
-  bool error = std::ferror(f);
-  std::fclose(f);
-  if (error) ErrorEjecucion(kLecturaTrasFin, ruta);
-  return true;
+  return LeerTodo(ruta, false, datos_);
 }
 
 void EntradaTexto::AbrirObligatorio(const std::string& ruta) {
@@ -525,14 +589,8 @@ void FicheroRegistros::Cerrar() {
 }
 
 std::string LeerFicheroEntero(const std::string& ruta) {
-  std::FILE* f = AbrirLectura(ruta, true);
   std::string datos;
-  char buf[65536];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) datos.append(buf, n);
-  bool error = std::ferror(f);
-  std::fclose(f);
-  if (error) ErrorEjecucion(kLecturaTrasFin, ruta);
+  LeerTodo(ruta, true, datos);
   return datos;
 }
 

@@ -105,15 +105,17 @@ bool Leer(const std::string& dir, Listado& l) {
 
 }  // namespace
 
-std::string EntradaSinCaso(const std::string& dir, const std::string& nombre) {
+std::string EntradaSinCaso(const std::string& dir, const std::string& nombre, bool* al_dia) {
   Listado& l = Listados()[dir];
   struct stat st;
+  if (al_dia) *al_dia = false;
   if (!l.fiable || stat(Ruta(dir), &st) != 0 || !Mismo(l, st)) {
     if (!Leer(dir, l)) {
       Listados().erase(dir);
       return "";
     }
   }
+  if (al_dia) *al_dia = l.fiable;
   auto it = l.entradas.find(ClaveSinCaso(nombre));
   return it != l.entradas.end() && it->second.size() == 1 ? it->second[0] : "";
 }

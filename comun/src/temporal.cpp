@@ -24,7 +24,7 @@ Temporal::~Temporal() {
 std::string Temporal::NombreUnico(const std::string& prefijo) {
   const auto barra = prefijo.find_last_of("/\\");
   const std::size_t corte = barra == std::string::npos ? 0 : barra + 1;
-  std::string dir = RutaSistema(prefijo.substr(0, corte) + ".");
+  std::string dir = RutaTecleada(prefijo.substr(0, corte) + ".");
   dir.pop_back();  // the "." that named the directory itself
   const std::string base = Utf8(prefijo.substr(corte)) + ".";
   std::vector<std::string> muertos;

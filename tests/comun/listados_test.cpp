@@ -84,7 +84,8 @@ TEST_F(Listados, CambioAjenoJustoTrasUnoPropio) {
 }
 
 // Random own and foreign creates, renames and erases over a few names that
-// differ only in case: every lookup equals the lookup done afresh.
+// differ only in case: every lookup equals the lookup done afresh, and a read
+// gets the bytes of the file that lookup names.
 TEST_F(Listados, IgualQueSinListado) {
   const std::vector<std::string> nombres = {"a.dat", "A.DAT", "A.dat", "b.out", "B.OUT", "c"};
   std::mt19937 azar(11);
@@ -95,12 +96,19 @@ TEST_F(Listados, IgualQueSinListado) {
       case 0: Crear(x); break;
       case 1: if (fs::exists(RutaSistema(x))) Renombrar(x, y); break;
       case 2: if (fs::exists(RutaSistema(x))) Borrar(x); break;
-      case 3: Poner(x, ""); break;
+      case 3: Poner(x, x); break;
       case 4: std::rename(x.c_str(), y.c_str()); break;
       default: std::remove(x.c_str()); break;
     }
     if (azar() % 3 == 0) continue;  // changes one after another, unlooked at
-    for (const auto& n : nombres)
-      ASSERT_EQ(RutaSistema(n), SinListado("", n)) << "paso " << paso << ", " << n;
+    for (const auto& n : nombres) {
+      const std::string fresca = SinListado("", n);
+      ASSERT_EQ(RutaSistema(n), fresca) << "paso " << paso << ", " << n;
+      EntradaTexto t;
+      ASSERT_EQ(t.Abrir(n), fs::exists(fresca)) << "paso " << paso << ", " << n;
+      if (fs::exists(fresca)) {
+        ASSERT_EQ(LeerFicheroEntero(n), Bytes(fresca)) << "paso " << paso;
+      }
+    }
   }
 }

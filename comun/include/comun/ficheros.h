@@ -16,6 +16,8 @@ class Temporal;
 // replaced by the only directory entry that equals it ignoring case when the
 // exact name is missing.
 std::string RutaSistema(const std::string& ruta);
+// The same with the last part as typed, without looking it up.
+std::string RutaTecleada(const std::string& ruta);
 
 // "name, línea n": a text file's line as the error report names it.
 std::string EnLinea(const std::string& fichero, int linea);

@@ -10,7 +10,9 @@ namespace talvero {
 
 // The only entry of `dir` whose name (as CP437) equals `nombre` ignoring
 // case; empty when there is none, several, or the directory cannot be read.
-std::string EntradaSinCaso(const std::string& dir, const std::string& nombre);
+// `al_dia`: what ListadoAlDia would say right after the lookup.
+std::string EntradaSinCaso(const std::string& dir, const std::string& nombre,
+                           bool* al_dia = nullptr);
 
 // Asked right before this process changes the entries of `dir`: whether the
 // kept listing is exact at this moment.
