@@ -42,7 +42,10 @@ bool CalculoItem(EscritorBloques& dd, Corrida& c, RegItem& item, int nivel) {
     int n = 0;
     TablaPartidos tabla;
     long double V = 0, S = 0;
-    if (!TablaDeItem(c.base, c.trabajo, item, tabla, n, V, S)) return false;
+    c.trabajo_de.reset();  // the work file follows this table
+    const bool con = TablaDeItem(c.base, c.trabajo, item, tabla, n, V, S);
+    GuardarCuotas(c, item, con, tabla, n);
+    if (!con) return false;
     // Tested before truncating: a sum far beyond 16 bits does not fit an integer.
     if (!(S > -1 && S < 65536))
       ErrorEjecucion(kNumeroNoValido, unidad + ": " + FormatoReal(S, 2) +

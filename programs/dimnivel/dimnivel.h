@@ -1,7 +1,10 @@
 // dimnivel: the indices of every item of every level, electoral regionalism
 // between every pair of levels, result.out and the matrix files.
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "bdpart/bdpart.h"
@@ -13,6 +16,17 @@
 #include "indices/tabla.h"
 
 namespace talvero {
+
+// An item's party table as the regionalism step reads it, kept from the first
+// time it is built: each row's acronym (Equivalencias id) and vote share, and
+// the sum of the PANE rows' shares (each step rounded to Real6). The shares are
+// Real6 values, exact as doubles.
+struct CuotasItem {
+  bool con_resultados = false;
+  std::vector<int> ids;
+  std::vector<double> votos;
+  long double pane = 0;
+};
 
 // What one run reads once: the working directory's database and level
 // files, the party positions and the equivalence classes; and the party work
@@ -26,8 +40,21 @@ struct Corrida {
   bool con_posiciones = false;  // siglapo.txt could be opened
   BloquesFichero posiciones;
   Equivalencias clases;
-  TrabajoPartido trabajo;
+  // Each item's table by item key, and the item whose table was taken from
+  // here last: the party work file is brought up to it (AlDiaTrabajo) before
+  // it is written, also when the run ends with an error report.
+  std::unordered_map<std::uint64_t, CuotasItem> cuotas;
+  std::optional<RegItem> trabajo_de;
+  TrabajoPartido trabajo;  // last: written after the destructor brought it up to date
+  ~Corrida();
 };
+
+// Keeps an item's table just built by TablaDeItem (con false: it had no results).
+void GuardarCuotas(Corrida& c, const RegItem& item, bool con, const TablaPartidos& tabla, int n);
+// The item's table: kept, or built by TablaDeItem and kept.
+const CuotasItem& Cuotas(Corrida& c, const RegItem& item);
+// Leaves the party work file as building the last table asked for would have left it.
+void AlDiaTrabajo(Corrida& c);
 
 void CalculoNiveles(Corrida& c, int nivel);
 bool CalculoItem(EscritorBloques& dd, Corrida& c, RegItem& item, int nivel);

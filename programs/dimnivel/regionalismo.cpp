@@ -14,20 +14,6 @@
 namespace talvero {
 namespace {
 
-// The item's party table as shares; false when it has no results.
-bool TablaItem(Corrida& c, const RegItem& item, TablaPartidos& tabla, int& n) {
-  long double V = 0, S = 0;
-  return TablaDeItem(c.base, c.trabajo, item, tabla, n, V, S);
-}
-
-// 100 x the vote share of the PANE parties.
-long double VotoPane(const TablaPartidos& t, int n) {
-  long double suma = 0;
-  for (int r = 0; r <= n; ++r)
-    if (t[r].pane != 0) suma = R6(suma + t[r].votos);
-  return R6(100 * suma);
-}
-
 // 50 x the sum of abs(a_x - b_x), each step rounded to Real6.
 long double Disimilitud(const std::vector<long double>& a, const std::vector<long double>& b) {
   long double suma = 0;
@@ -75,7 +61,58 @@ void Cierre(Corrida& c, int i, int j, const RegItem& u, long double pane,
   reg.Cerrar();
 }
 
+std::uint64_t ClaveCuotas(const RegItem& item) {
+  std::uint64_t k = 0;
+  for (std::uint8_t b : Clave(item)) k = k << 8 | b;
+  return k;
+}
+
 }  // namespace
+
+Corrida::~Corrida() {
+  try {
+    AlDiaTrabajo(*this);
+  } catch (...) {  // the run is ending already
+  }
+}
+
+void GuardarCuotas(Corrida& c, const RegItem& item, bool con, const TablaPartidos& tabla, int n) {
+  CuotasItem& t = c.cuotas[ClaveCuotas(item)];
+  t = CuotasItem{};
+  t.con_resultados = con;
+  if (!con) return;
+  t.ids.resize(n + 1);
+  t.votos.resize(n + 1);
+  for (int r = 0; r <= n; ++r) {
+    t.ids[r] = c.clases.Id(tabla[r].sigla);
+    t.votos[r] = static_cast<double>(tabla[r].votos);
+    if (tabla[r].pane != 0) t.pane = R6(t.pane + tabla[r].votos);
+  }
+}
+
+const CuotasItem& Cuotas(Corrida& c, const RegItem& item) {
+  auto k = c.cuotas.find(ClaveCuotas(item));
+  if (k != c.cuotas.end()) {
+    c.trabajo_de = item;
+    return k->second;
+  }
+  TablaPartidos tabla;
+  int n = 0;
+  long double V = 0, S = 0;
+  c.trabajo_de.reset();  // the work file follows this table
+  const bool con = TablaDeItem(c.base, c.trabajo, item, tabla, n, V, S);
+  GuardarCuotas(c, item, con, tabla, n);
+  return c.cuotas[ClaveCuotas(item)];
+}
+
+void AlDiaTrabajo(Corrida& c) {
+  if (!c.trabajo_de) return;
+  TablaPartidos tabla;
+  int n = 0;
+  long double V = 0, S = 0;
+  TablaDeItem(c.base, c.trabajo, *c.trabajo_de, tabla, n, V, S);
+  c.trabajo_de.reset();
+}
 
 void CalculoRegionalismo(Corrida& c, int i, int j) {
   RegItem u;
@@ -93,14 +130,12 @@ void CalculoRegionalismo(Corrida& c, int i, int j) {
     return true;
   };
   for (int p = 0; LeerItem(c.base, i, p, u); ++p) {
-    TablaPartidos tu;
-    int nu = 0;
-    if (!TablaItem(c, u, tu, nu)) continue;
-    const long double pane_u = VotoPane(tu, nu);
-    std::vector<int> ids_u(nu + 1);
-    for (int x = 0; x <= nu; ++x) ids_u[x] = c.clases.Id(tu[x].sigla);
-    std::vector<long double> cuotas_u(nu + 1);
-    for (int x = 0; x <= nu; ++x) cuotas_u[x] = tu[x].votos;
+    const CuotasItem& tu = Cuotas(c, u);
+    if (!tu.con_resultados) continue;
+    const int nu = static_cast<int>(tu.ids.size()) - 1;
+    const long double pane_u = R6(100 * tu.pane);
+    const std::vector<int>& ids_u = tu.ids;
+    const std::vector<long double> cuotas_u(tu.votos.begin(), tu.votos.end());
 
     // For each acronym, the first row of T_U equivalent to it (-1: none): the
     // first row in one of its classes. The rows' classes are taken at the
@@ -130,22 +165,19 @@ void CalculoRegionalismo(Corrida& c, int i, int j) {
     for (int q = 0; inferior(q); ++q) {
       const RegItem& v = nivel_j[q];
       if (!Inferior(u, v, i)) continue;
-      TablaPartidos tv;
-      int nv = 0;
-      if (!TablaItem(c, v, tv, nv)) continue;
+      const CuotasItem& tv = Cuotas(c, v);
+      if (!tv.con_resultados) continue;
       if (inferiores.empty()) {
         aux.CrearTrabajo(FicheroRegionalismo(c.ruta, i, j, u.codigos[i], "AUX"));
         EscribirCabeceraRegional(aux, 0, {pane_u, i, j, u});
       }
       EscribirBloqueItem(aux, v);
       ItemInferior w{v, 0, 0, 0, std::vector<long double>(nu + 1, 0.0L)};
-      long double pane = 0;
-      for (int r = 0; r <= nv; ++r) {
-        const int x = fila_de(c.clases.Id(tv[r].sigla));
-        if (x >= 0) w.a[x] = R6(w.a[x] + tv[r].votos);
-        if (tv[r].pane != 0) pane = R6(pane + tv[r].votos);
+      for (std::size_t r = 0; r < tv.ids.size(); ++r) {
+        const int x = fila_de(tv.ids[r]);
+        if (x >= 0) w.a[x] = R6(w.a[x] + tv.votos[r]);
       }
-      w.vrta = R6(100 * pane);
+      w.vrta = R6(100 * tv.pane);
       w.vrtad = R6(w.vrta - pane_u);
       w.vrde = Disimilitud(w.a, cuotas_u);
       for (long double x : {w.vrta, w.vrtad, w.vrde}) aux.EscribirR6(x);

@@ -118,6 +118,7 @@ class Regionalismo : public Dimnivel {
     Nivel("Region", {{1, 105, 9}, {1, 205, 9}}, 2);
     Nivel("Provin", {{1, 105, 1}, {1, 205, 2}}, 2);
   }
+  void Comprobar();
   // VRta, VRtaD, VRDe, VRD of the only lower item of the upper item `codigo`.
   std::vector<long double> Valores(int codigo) {
     const auto r = Reales("R1_2_" + std::to_string(codigo) + ".REG");
@@ -163,10 +164,23 @@ TEST_F(Regionalismo, TwoAcronymsOfOneClassAreMergedOntoTheFirstUpperRow) {
 }
 
 TEST_F(Regionalismo, AMissingClassFileEndsTheRunAtTheFirstTest) {
-  {
-    Corrida c("");
-    EXPECT_FALLO(CalculoRegionalismo(c, 1, 2), 2, "siglaso.txt");
+  // The tables built here, or kept from the level step (which leaves the
+  // party work file at another item).
+  for (bool niveles_antes : {false, true}) {
+    SCOPED_TRACE(niveles_antes);
+    {
+      Corrida c("");
+      if (niveles_antes) {
+        CalculoNiveles(c, 1);
+        CalculoNiveles(c, 2);
+      }
+      EXPECT_FALLO(CalculoRegionalismo(c, 1, 2), 2, "siglaso.txt");
+    }
+    Comprobar();
   }
+}
+
+void Regionalismo::Comprobar() {
   // The work files stay as they were then: the upper item's header and the
   // lower item's block, and the lower item's table rows (written as the run ends).
   const auto aux = Reales("R1_2_105.AUX");
