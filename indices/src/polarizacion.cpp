@@ -1,6 +1,5 @@
 // Polarization from the parties' left-right positions (siglapo.txt).
 #include <algorithm>
-#include <string_view>
 #include <unordered_map>
 
 #include "comun/real6.h"
@@ -18,13 +17,18 @@ bool LeerPosiciones(const std::string& path, TablaPartidos& t, int u) {
 }
 
 void PonerPosiciones(const BloquesFichero& posiciones, TablaPartidos& t, int u) {
-  // Each acronym's first block.
-  std::unordered_map<std::string_view, std::size_t> bloque;
+  Posiciones(posiciones).Poner(t, u);
+}
+
+Posiciones::Posiciones(const BloquesFichero& posiciones) {
   for (std::size_t b = 0; b < posiciones.bloques.size(); ++b)
-    for (const std::string& s : posiciones.bloques[b]) bloque.emplace(s, b);
+    for (const std::string& s : posiciones.bloques[b]) valor_.emplace(s, posiciones.valores[b]);
+}
+
+void Posiciones::Poner(TablaPartidos& t, int u) const {
   for (int i = 0; i <= u; ++i) {
-    auto b = bloque.find(t[i].sigla);
-    t[i].desviacion = b == bloque.end() ? 0 : R6(posiciones.valores[b->second]);
+    auto v = valor_.find(t[i].sigla);
+    t[i].desviacion = v == valor_.end() ? 0 : R6(v->second);
   }
 }
 

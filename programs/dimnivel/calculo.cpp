@@ -17,11 +17,11 @@ constexpr int kMaxItemsNivel = 255;
 
 // siglapo.txt is read at the first item; a file that cannot be opened leaves
 // the polarization values at 0.
-bool Posiciones(Corrida& c) {
+bool ConPosiciones(Corrida& c) {
   if (!c.posiciones_leidas) {
     EntradaTexto f;
     c.con_posiciones = f.Abrir(c.ruta + "siglapo.txt");
-    if (c.con_posiciones) c.posiciones = LeerBloques(f, true);
+    if (c.con_posiciones) c.posiciones = Posiciones(LeerBloques(f, true));
     c.posiciones_leidas = true;
   }
   return c.con_posiciones;
@@ -31,8 +31,8 @@ bool Posiciones(Corrida& c) {
 
 void EscribirVectorIndices(Corrida& c, EscritorBloques& dd, TablaPartidos& t, int u) {
   PonerPosicionesTabla posiciones;
-  if (Posiciones(c))
-    posiciones = [&c](TablaPartidos& tabla, int n) { PonerPosiciones(c.posiciones, tabla, n); };
+  if (ConPosiciones(c))
+    posiciones = [&c](TablaPartidos& tabla, int n) { c.posiciones.Poner(tabla, n); };
   dd.Valores(CalcularVectorIndices(t, u, posiciones));
 }
 

@@ -13,6 +13,7 @@
 #include "comun/palabras.h"
 #include "comun/regionalismo.h"
 #include "equivalencias.h"
+#include "indices/indices.h"
 #include "indices/tabla.h"
 
 namespace talvero {
@@ -38,7 +39,7 @@ struct Corrida {
   BaseDatos base;
   bool posiciones_leidas = false;
   bool con_posiciones = false;  // siglapo.txt could be opened
-  BloquesFichero posiciones;
+  Posiciones posiciones;
   Equivalencias clases;
   // Each item's table by item key, and the item whose table was taken from
   // here last: the party work file is brought up to it (AlDiaTrabajo) before

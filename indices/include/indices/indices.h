@@ -2,6 +2,7 @@
 #pragma once
 #include <array>
 #include <string>
+#include <unordered_map>
 
 #include "comun/palabras.h"
 #include "indices/tabla.h"
@@ -58,6 +59,16 @@ std::array<long double, 9> NumerosDePartidos(const TablaPartidos& t, int u, long
 bool LeerPosiciones(const std::string& path, TablaPartidos& t, int u);
 // The same from position blocks already read (LeerBloques of the file, valued).
 void PonerPosiciones(const BloquesFichero& posiciones, TablaPartidos& t, int u);
+// Position blocks indexed once, for many tables: each acronym's first block.
+class Posiciones {
+ public:
+  Posiciones() = default;
+  explicit Posiciones(const BloquesFichero& posiciones);
+  void Poner(TablaPartidos& t, int u) const;  // as PonerPosiciones
+
+ private:
+  std::unordered_map<std::string, long double> valor_;
+};
 long double PolarizacionSartori(const TablaPartidos& t, int u);
 long double PolarizacionPonderada(bool electoral, const TablaPartidos& t, int u);
 
