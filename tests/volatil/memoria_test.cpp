@@ -34,9 +34,9 @@ TEST_F(Memoria, MismosCambiosConYSinMemoria) {
     EXPECT_EQ(cs.votos, cc.votos);
     EXPECT_EQ(cs.escanos, cc.escanos);
   }
-  EXPECT_EQ(memoria.at("PSOE"), 0);
-  EXPECT_EQ(memoria.at("PP"), 1);   // through the class of AP
-  EXPECT_EQ(memoria.at("CDS"), -1);  // named nowhere
+  EXPECT_EQ(memoria.incremento.at("PSOE"), 0);
+  EXPECT_EQ(memoria.incremento.at("PP"), 1);   // through the class of AP
+  EXPECT_EQ(memoria.incremento.at("CDS"), -1);  // named nowhere
 }
 
 TEST_F(Memoria, SinClasesHastaQueUnaComparacionLasNecesita) {

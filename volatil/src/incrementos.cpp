@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "comun/errores.h"
 #include "comun/marco.h"
@@ -131,6 +133,26 @@ TablaIncrementos LeerIncrementos() {
   return tabla;
 }
 
+// Two words of the acronym (overlapping when it is shorter than 16 bytes;
+// every byte when it is shorter than 8), mixed.
+std::size_t HashSigla::operator()(const std::string& s) const noexcept {
+  const std::size_t n = s.size();
+  std::uint64_t a = 0, b = n;
+  if (n >= 8) {
+    std::memcpy(&a, s.data(), 8);
+    std::memcpy(&b, s.data() + n - 8, 8);
+    for (std::size_t i = 8; i + 8 < n; i += 8) {
+      std::uint64_t w;
+      std::memcpy(&w, s.data() + i, 8);
+      a = (a ^ w) * 0x9E3779B97F4A7C15ULL;
+    }
+  } else {
+    for (std::size_t i = 0; i < n; ++i) a = a << 8 | static_cast<unsigned char>(s[i]);
+  }
+  std::uint64_t h = (a ^ (b * 0xC2B2AE3D27D4EB4FULL) ^ n) * 0x9E3779B97F4A7C15ULL;
+  return static_cast<std::size_t>(h ^ h >> 31);
+}
+
 void AcumularIncrementos(const SiglasVolatilidad& siglas, TablaIncrementos& tabla,
                          const TablaPartidos& partidos, Comicio comicio,
                          ClasesBajoDemanda* clases, Cobertura* cobertura,
@@ -138,30 +160,56 @@ void AcumularIncrementos(const SiglasVolatilidad& siglas, TablaIncrementos& tabl
   const int lista = static_cast<int>(comicio);
   const long double signo = comicio == Comicio::Segundo ? 1 : -1;
   const std::size_t n = std::min(tabla.size(), siglas.incrementos.size());
-  // The first increment whose list names the acronym; -1 when none does.
+  // The blocks of token k of increment j, looked up once per memory.
+  std::vector<std::vector<const std::vector<int>*>> propios;
+  auto& bloques = memoria ? memoria->bloques : propios;
+  auto bloques_de = [&](std::size_t j, std::size_t k) {
+    if (bloques.size() < n) bloques.resize(n);
+    auto& b = bloques[j];
+    if (b.empty()) b.assign(siglas.incrementos[j].listas[lista].size(), nullptr);
+    if (!b[k]) b[k] = &clases->Bloques(siglas.incrementos[j].listas[lista][k]);
+    return *b[k];
+  };
+  // The first increment whose list names the acronym; -1 when none does. The
+  // classes are read at the first token that is not the acronym.
   auto buscar = [&](const std::string& sigla) {
-    for (std::size_t j = 0; j < n; ++j)
-      for (const std::string& token : siglas.incrementos[j].listas[lista])
-        if (token == sigla || (clases && clases->MismoGrupo(sigla, token)))
+    const std::vector<int>* de_sigla = nullptr;
+    for (std::size_t j = 0; j < n; ++j) {
+      const auto& tokens = siglas.incrementos[j].listas[lista];
+      for (std::size_t k = 0; k < tokens.size(); ++k) {
+        if (tokens[k] == sigla) return static_cast<int>(j);
+        if (!clases) continue;
+        if (!de_sigla) de_sigla = &clases->Bloques(sigla);
+        if (!de_sigla->empty() && ClasesSiglas::Comparten(*de_sigla, bloques_de(j, k)))
           return static_cast<int>(j);
+      }
+    }
     return -1;
   };
+  // The changes are Real6 values and R6(x + 0) is x for any of them: a party
+  // without seats leaves the seat sums as they are.
   long double cv = 0, ce = 0;
   for (const FilaPartido& p : partidos) {
     if (!(p.votos > 0)) continue;
     int j;
-    auto m = memoria ? memoria->find(p.sigla) : MemoriaIncrementos::iterator{};
-    if (memoria && m != memoria->end()) {
-      j = m->second;
+    if (memoria) {
+      auto m = memoria->incremento.find(p.sigla);
+      if (m != memoria->incremento.end()) {
+        j = m->second;
+      } else {
+        j = buscar(p.sigla);
+        memoria->incremento.emplace(p.sigla, j);
+      }
     } else {
       j = buscar(p.sigla);
-      if (memoria) memoria->emplace(p.sigla, j);
     }
     if (j < 0) continue;
     tabla[j].votos = R6(tabla[j].votos + signo * p.votos);
-    tabla[j].escanos = R6(tabla[j].escanos + signo * p.escanos);
     cv = R6(cv + p.votos);
-    ce = R6(ce + p.escanos);
+    if (p.escanos != 0) {
+      tabla[j].escanos = R6(tabla[j].escanos + signo * p.escanos);
+      ce = R6(ce + p.escanos);
+    }
   }
   if (cobertura) {
     cobertura->votos = R6(cv * 100);

@@ -87,10 +87,17 @@ TablaIncrementos LeerIncrementos();
 // acronym still names it when both are in one equivalence class (tested only
 // after the exact comparison fails). With `cobertura`, it receives the sums of
 // the matched parties' shares, x100. With `memoria`, the increment found for
-// each acronym (-1 for none) is kept there and not searched for again: a
-// caller that accumulates many tables of one election with the same file and
-// classes passes one memory per election.
-using MemoriaIncrementos = std::unordered_map<std::string, int>;
+// each acronym (-1 for none) and the classes of each token are kept there and
+// not searched for again: a caller that accumulates many tables of one election
+// with the same file and classes passes one memory per election. The changes
+// of `tabla` are Real6 values (zero at first).
+struct HashSigla {
+  std::size_t operator()(const std::string& s) const noexcept;
+};
+struct MemoriaIncrementos {
+  std::unordered_map<std::string, int, HashSigla> incremento;  // by acronym
+  std::vector<std::vector<const std::vector<int>*>> bloques;    // by increment and token
+};
 void AcumularIncrementos(const SiglasVolatilidad& siglas, TablaIncrementos& tabla,
                          const TablaPartidos& partidos, Comicio comicio,
                          ClasesBajoDemanda* clases = nullptr, Cobertura* cobertura = nullptr,
