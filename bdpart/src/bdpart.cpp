@@ -33,6 +33,17 @@ struct FilaCompacta {
 };
 constexpr std::size_t kSigla = 7, kTrasSigla = 23;  // acronym field of a record: 7..22
 
+using CampoSigla = std::array<std::uint8_t, kTrasSigla - kSigla>;
+struct HashCampo {
+  std::size_t operator()(const CampoSigla& c) const noexcept {
+    std::uint64_t a, b;
+    std::memcpy(&a, c.data(), 8);
+    std::memcpy(&b, c.data() + 8, 8);
+    const std::uint64_t h = (a ^ (b * 0xC2B2AE3D27D4EB4FULL)) * 0x9E3779B97F4A7C15ULL;
+    return static_cast<std::size_t>(h ^ h >> 31);
+  }
+};
+
 }  // namespace
 
 struct BaseDatos::Datos {
@@ -40,7 +51,7 @@ struct BaseDatos::Datos {
   std::vector<FilaCompacta> filas;  // each record of partido.bda
   std::unordered_map<std::uint32_t, std::array<std::uint8_t, kTamRegPartido>> enteros;
   std::vector<std::string> siglas;  // the distinct acronyms of the rows
-  std::vector<std::array<std::uint8_t, 16>> campos;  // each as a record's acronym field
+  std::vector<CampoSigla> campos;  // each as a record's acronym field
   // Records by range: for every (first, last) pair of the database, the
   // records of each code combination, in file order.
   std::map<std::pair<int, int>, std::unordered_map<std::uint64_t, std::vector<std::uint32_t>>>
@@ -102,24 +113,37 @@ bool RecogerRegistrosItem(BaseDatos& base, TrabajoPartido& trabajo, const ClaveI
   BaseDatos::Datos& d = *base.datos_;
   const std::string nombre = base.Ruta() + "Partido.bda";
   if (!d.leida) {
+    // Each distinct acronym field is decoded once; the records of one item
+    // usually follow each other, so the last group is tried first.
     std::unordered_map<std::string, std::uint32_t> indice_sigla;
+    std::unordered_map<CampoSigla, std::pair<std::uint32_t, bool>, HashCampo> por_campo;
+    std::uint64_t clave_previa = 0;
+    std::pair<int, int> rango_previo{-1, -1};
+    std::vector<std::uint32_t>* grupo_previo = nullptr;
     std::uint32_t i = 0;
     auto pieza = [&](const std::uint8_t* r, std::size_t cuenta, std::size_t todos) {
       d.filas.reserve(todos);
       for (; cuenta > 0; --cuenta, r += kTamRegPartido, ++i) {
-        const std::string sigla = DecodificarSigla(r + kSigla);
-        auto [s, nueva] = indice_sigla.emplace(sigla, static_cast<std::uint32_t>(d.siglas.size()));
-        if (nueva) {
-          d.siglas.push_back(sigla);
-          CodificarSigla(sigla, d.campos.emplace_back().data());
+        CampoSigla campo;
+        std::memcpy(campo.data(), r + kSigla, campo.size());
+        auto c = por_campo.find(campo);
+        if (c == por_campo.end()) {
+          const std::string sigla = DecodificarSigla(r + kSigla);
+          auto [s, nueva] =
+              indice_sigla.try_emplace(sigla, static_cast<std::uint32_t>(d.siglas.size()));
+          if (nueva) {
+            d.siglas.push_back(sigla);
+            CodificarSigla(sigla, d.campos.emplace_back().data());
+          }
+          const bool como_se_escribe = d.campos[s->second] == campo;
+          c = por_campo.emplace(campo, std::pair{s->second, como_se_escribe}).first;
         }
         FilaCompacta f;
         std::memcpy(f.bytes.data(), r, kSigla);
         std::memcpy(f.bytes.data() + kSigla, r + kTrasSigla, kTamRegPartido - kTrasSigla);
-        f.sigla = s->second;
+        f.sigla = c->second.first;
         d.filas.push_back(f);
-        if (std::memcmp(d.campos[f.sigla].data(), r + kSigla, 16) != 0)
-          std::memcpy(d.enteros[i].data(), r, kTamRegPartido);
+        if (!c->second.second) std::memcpy(d.enteros[i].data(), r, kTamRegPartido);
         const int primero = r[0], ultimo = r[1];
         if (primero > ultimo) {
           d.de_todos.push_back(i);
@@ -127,7 +151,14 @@ bool RecogerRegistrosItem(BaseDatos& base, TrabajoPartido& trabajo, const ClaveI
           ErrorConMensaje(kNumeroNoValido, "Error: el registro " + std::to_string(i + 1) + " de " +
                                                nombre + " nombra un nivel fuera de 0..4");
         } else {
-          d.grupos[{primero, ultimo}][ClaveRango(primero, ultimo, r + 2)].push_back(i);
+          const std::uint64_t clave = ClaveRango(primero, ultimo, r + 2);
+          const std::pair<int, int> rango{primero, ultimo};
+          if (!grupo_previo || rango != rango_previo || clave != clave_previa) {
+            grupo_previo = &d.grupos[rango][clave];
+            rango_previo = rango;
+            clave_previa = clave;
+          }
+          grupo_previo->push_back(i);
         }
       }
     };
@@ -152,7 +183,7 @@ bool RecogerRegistrosItem(BaseDatos& base, TrabajoPartido& trabajo, const ClaveI
   for (std::uint32_t i : elegidos) {
     const FilaCompacta& f = d.filas[i];
     std::uint8_t r[kTamRegPartido];
-    auto entero = d.enteros.find(i);
+    auto entero = d.enteros.empty() ? d.enteros.end() : d.enteros.find(i);
     if (entero != d.enteros.end()) {
       std::memcpy(r, entero->second.data(), kTamRegPartido);
     } else {
