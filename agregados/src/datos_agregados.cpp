@@ -54,7 +54,8 @@ bool LeerLineaPartido(EntradaTexto& f, FilaPartido& fila, std::string& error) {
 }
 
 std::string ConvertirDatos(EntradaTexto& f, const std::string& trabajo, int maximo, int& n,
-                           int& u) {
+                           int& u, TablaPartidos& filas) {
+  filas.clear();
   FicheroRegistros aux(kTamFilaPartido);
   aux.CrearTrabajo(trabajo);
   int leidos = 0, con_votos = 0;
@@ -73,7 +74,10 @@ std::string ConvertirDatos(EntradaTexto& f, const std::string& trabajo, int maxi
     if (!LeerLineaPartido(f, fila, error)) break;
     error = CuentasImposibles(fila, linea, lineas);
     if (!error.empty()) break;
-    EscribirFila(aux, fila);
+    std::uint8_t b[kTamFilaPartido];
+    CodificarFila(fila, b);
+    aux.Escribir(b);
+    filas.push_back(DecodificarFila(b));
     ++leidos;
     if (fila.votos > 0) ++con_votos;
   }
@@ -86,16 +90,18 @@ std::string ConvertirDatos(EntradaTexto& f, const std::string& trabajo, int maxi
   return error;
 }
 
-void PrepararTabla(const std::string& tag, int n, int u, TablaPartidos& tabla, long double& V,
-                   long double& S) {
-  const std::string nombre = tag + ".AUX";
-  FicheroRegistros aux(kTamFilaPartido);
-  aux.Abrir(nombre);
-  tabla.assign(n + 1, FilaPartido{});
-  for (auto& fila : tabla) fila = LeerFila(aux);
-  aux.Cerrar();
-  OrdenarPorVotos(tabla, n);
-  EscribirFilas(nombre, tabla);
+void PrepararTabla(const std::string& tag, int u, TablaPartidos& tabla, long double& V,
+                   long double& S, TablaPartidos* cuentas) {
+  OrdenarPorVotos(tabla, static_cast<int>(tabla.size()) - 1);
+  EscribirFilas(tag + ".AUX", tabla);
+  if (cuentas) {
+    cuentas->clear();
+    for (const auto& fila : tabla) {
+      std::uint8_t b[kTamFilaPartido];
+      CodificarFila(fila, b);
+      cuentas->push_back(DecodificarFila(b));
+    }
+  }
   TotalesYCuotas(tabla, u, V, S);
 }
 

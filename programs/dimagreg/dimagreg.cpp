@@ -12,11 +12,11 @@
 namespace talvero {
 namespace {
 
-// Asks for the data file and turns it into NOMBRES.AUX and DATOS.AUX. True
-// when the user asked for no work. `error` is the message of a file that
-// cannot be processed (empty when it can).
+// Asks for the data file and turns it into NOMBRES.AUX and DATOS.AUX (whose
+// rows go to `filas` too). True when the user asked for no work. `error` is
+// the message of a file that cannot be processed (empty when it can).
 bool LeerDatosAgregados(std::string& path, std::string& nombre, int& n, int& u,
-                        std::string& error) {
+                        TablaPartidos& filas, std::string& error) {
   EntradaTexto datos;
   if (PedirFichero(datos, path, nombre, "DAT")) return true;
   Salida& p = Pantalla();
@@ -29,7 +29,7 @@ bool LeerDatosAgregados(std::string& path, std::string& nombre, int& n, int& u,
   nombres.Linea(titulo);
   nombres.Linea(nombre);
   nombres.Cerrar();
-  error = ConvertirDatos(datos, "DATOS.AUX", kMaxFilas, n, u);
+  error = ConvertirDatos(datos, "DATOS.AUX", kMaxFilas, n, u, filas);
   datos.Cerrar();
   return false;
 }
@@ -47,18 +47,19 @@ int Dimagreg() {
   for (;;) {
     std::string path, nombre, error;
     int n = 0, u = 0;
-    if (LeerDatosAgregados(path, nombre, n, u, error)) {
+    TablaPartidos tabla;
+    if (LeerDatosAgregados(path, nombre, n, u, tabla, error)) {
       p.Linea();
       p.Linea("OK, no hago nada ", 30);
       break;
     }
     if (error.empty()) {
-      TablaPartidos tabla;
+      TablaPartidos cuentas;
       long double V, S;
-      PrepararTabla("DATOS", n, u, tabla, V, S);
+      PrepararTabla("DATOS", u, tabla, V, S, &cuentas);
       SalidaTexto informe;
       AbrirInforme(path, informe, n);
-      InformeDatos(informe, tabla, n, u, V, S);
+      InformeDatos(informe, tabla, cuentas, n, u, V, S);
       InformeIndices(path, informe, tabla, u);
       InformeFinal(path, informe, tabla);
     } else {

@@ -79,17 +79,15 @@ void AbrirInforme(const std::string& path, SalidaTexto& informe, int n) {
   informe.Linea();
 }
 
-void InformeDatos(SalidaTexto& f, const TablaPartidos& tabla, int n, int u, long double V,
-                  long double S) {
+void InformeDatos(SalidaTexto& f, const TablaPartidos& tabla, const TablaPartidos& cuentas,
+                  int n, int u, long double V, long double S) {
   f.Linea();
   f.Linea("DATOS LEIDOS Y DISTRIBUCION DE %VOTOS Y %ESCAÑOS"_cp, 60);
   f.Linea();
   Cabecera(f, {{"No", 4}, {"Partido", 15}, {"Votos", 10}, {"Escaños"_cp, 10},
                {"% Votos", 10}, {"% Escaños"_cp, 10}});
-  FicheroRegistros datos(kTamFilaPartido);
-  datos.Abrir("DATOS.AUX");
   for (int i = 0; i <= n; ++i) {
-    const FilaPartido leida = LeerFila(datos);
+    const FilaPartido& leida = cuentas[i];
     NumeroDeFila(f, i);
     f.Texto(leida.sigla, 15);
     f.Tab();
@@ -98,7 +96,6 @@ void InformeDatos(SalidaTexto& f, const TablaPartidos& tabla, int n, int u, long
     EscribirReal(f, 100.0L * tabla[i].votos, 10, 3, Sigue::kTab);
     EscribirReal(f, 100.0L * tabla[i].escanos, 10, 3, Sigue::kFinLinea);
   }
-  datos.Cerrar();
   f.Linea();
   f.Linea(" Suma total-votos = " + FormatoFijo(V, 2));
   f.Linea(" Suma total-escaños = "_cp + FormatoFijo(S, 2));

@@ -9,9 +9,9 @@ namespace talvero {
 
 // Head of the report: credits page, title, number of parties read.
 void AbrirInforme(const std::string& path, SalidaTexto& informe, int n);
-// Data read (from DATOS.AUX) and the distributions of shares.
-void InformeDatos(SalidaTexto& informe, const TablaPartidos& tabla, int n, int u, long double V,
-                  long double S);
+// Data read (`cuentas`: the rows of DATOS.AUX) and the distributions of shares.
+void InformeDatos(SalidaTexto& informe, const TablaPartidos& tabla, const TablaPartidos& cuentas,
+                  int n, int u, long double V, long double S);
 // Every index; the polarization section only when siglapo.txt can be read.
 void InformeIndices(const std::string& path, SalidaTexto& informe, TablaPartidos& tabla, int u);
 void DiagramaDesviaciones(SalidaTexto& informe, const TablaPartidos& tabla, int u);

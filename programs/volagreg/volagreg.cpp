@@ -19,16 +19,17 @@ constexpr int kMaxPartidos = 255;  // party lines per data file
 
 enum class Resultado { Hecho, SinInforme, Fallo };
 
-// Converts <dir><nombre>.DAT into the work file `trabajo`. Fallo when the data
-// file cannot be opened; SinInforme, after its message, when it is refused.
+// Converts <dir><nombre>.DAT into the work file `trabajo` and its rows. Fallo
+// when the data file cannot be opened; SinInforme, after its message, when it
+// is refused.
 Resultado Convertir(const std::string& dir, const std::string& nombre,
-                    const std::string& trabajo, int& n, int& u) {
+                    const std::string& trabajo, int& n, int& u, TablaPartidos& filas) {
   const std::string datos = dir + nombre + ".DAT";
   EntradaTexto f;
   if (!f.Abrir(datos)) return Resultado::Fallo;
   f.SaltarLinea();
   f.SaltarLinea();
-  const std::string error = ConvertirDatos(f, trabajo, kMaxPartidos, n, u);
+  const std::string error = ConvertirDatos(f, trabajo, kMaxPartidos, n, u, filas);
   if (error.empty()) return Resultado::Hecho;
   Pantalla().Linea(error);
   return Resultado::SinInforme;
@@ -51,18 +52,18 @@ Resultado Ciclo() {
     return Resultado::Fallo;
   }
   int n1, u1, n2, u2;
-  Resultado r = Convertir(siglas.dir1, siglas.etiqueta1, "DATOS1.AUX", n1, u1);
+  TablaPartidos primero, segundo;
+  Resultado r = Convertir(siglas.dir1, siglas.etiqueta1, "DATOS1.AUX", n1, u1, primero);
   if (r != Resultado::Hecho) return r;
-  r = Convertir(siglas.dir2, siglas.etiqueta2, "DATOS2.AUX", n2, u2);
+  r = Convertir(siglas.dir2, siglas.etiqueta2, "DATOS2.AUX", n2, u2, segundo);
   if (r != Resultado::Hecho) return r;
 
   TablaIncrementos incrementos;
   std::string sin_escanos;  // why the parliamentary block cannot be computed
   {
-    TablaPartidos primero, segundo;
     long double V, S1, S2;
-    PrepararTabla("DATOS1", n1, u1, primero, V, S1);
-    PrepararTabla("DATOS2", n2, u2, segundo, V, S2);
+    PrepararTabla("DATOS1", u1, primero, V, S1);
+    PrepararTabla("DATOS2", u2, segundo, V, S2);
     if (S1 <= 0 || S2 <= 0)
       sin_escanos = "No se puede calcular: "_cp +
                     (S1 > 0   ? "el segundo comicio no tiene escaños"_cp

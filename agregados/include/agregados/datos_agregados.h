@@ -14,18 +14,20 @@ namespace talvero {
 bool LeerLineaPartido(EntradaTexto& f, FilaPartido& fila, std::string& error);
 
 // Converts the party lines of `f` (positioned after its two header lines) into
-// the work file `trabajo` (35-byte rows in file order). Blank lines are
+// the work file `trabajo` (35-byte rows in file order), and `filas` into those
+// rows as the file holds them. Blank lines are
 // skipped. n = parties read - 1, u = parties with votes - 1. Returns an empty
 // string on success, otherwise the Spanish message that explains the refusal
 // (a malformed line, negative votes or seats, seats without votes, an acronym
 // twice, no party with votes, more than `maximo` parties), ended by the file's
 // name in brackets.
 std::string ConvertirDatos(EntradaTexto& f, const std::string& trabajo, int maximo, int& n,
-                           int& u);
+                           int& u, TablaPartidos& filas);
 
-// Reads tag + ".AUX", sorts it by votes, rewrites it sorted and turns rows
-// 0..u into shares.
-void PrepararTabla(const std::string& tag, int n, int u, TablaPartidos& tabla, long double& V,
-                   long double& S);
+// The rows ConvertirDatos gave (in `tabla`) sorted by votes, tag + ".AUX"
+// rewritten with them, `cuentas` (when given) made what that file now holds,
+// and rows 0..u of `tabla` turned into shares.
+void PrepararTabla(const std::string& tag, int u, TablaPartidos& tabla, long double& V,
+                   long double& S, TablaPartidos* cuentas = nullptr);
 
 }  // namespace talvero
