@@ -45,17 +45,21 @@ void OrdenarPorVotos(TablaPartidos& t, int n) {
   std::move(filas.begin(), filas.end(), t.begin());
 }
 
+// A party without seats costs no seat step: R6(S + 0) is S, its share is 0
+// and its deviation R6(0 - v) is -v, v being a Real6 value other than 0.
 void TotalesYCuotas(TablaPartidos& t, int u, long double& V, long double& S) {
   V = 0;
   S = 0;
   for (int i = 0; i <= u; ++i) {
     V = R6(V + t[i].votos);
-    S = R6(S + t[i].escanos);
+    if (t[i].escanos != 0) S = R6(S + t[i].escanos);
   }
   for (int i = 0; i <= u; ++i) t[i].votos = R6(t[i].votos / V);
   if (S > 0)
-    for (int i = 0; i <= u; ++i) t[i].escanos = R6(t[i].escanos / S);
-  for (int i = 0; i <= u; ++i) t[i].desviacion = R6(t[i].escanos - t[i].votos);
+    for (int i = 0; i <= u; ++i) t[i].escanos = t[i].escanos == 0 ? 0 : R6(t[i].escanos / S);
+  for (int i = 0; i <= u; ++i)
+    t[i].desviacion = t[i].escanos == 0 && t[i].votos != 0 ? -t[i].votos
+                                                           : R6(t[i].escanos - t[i].votos);
 }
 
 int UltimaSobreUmbral(const TablaPartidos& t, int u) {
