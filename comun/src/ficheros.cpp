@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <dirent.h>
 #include <fcntl.h>
@@ -287,29 +288,50 @@ void SinBuffer(std::FILE* f) { std::setvbuf(f, nullptr, _IONBF, 0); }
 
 }  // namespace
 
-void Salida::Texto(std::string_view s, int ancho) {
+void Salida::TextoLento(std::string_view s, int ancho) {
   static const std::string kBlancos(64, ' ');
   for (long falta = static_cast<long>(ancho) - static_cast<long>(s.size()); falta > 0; falta -= 64)
     Poner(std::string_view(kBlancos).substr(0, static_cast<std::size_t>(std::min(falta, 64L))));
   Poner(s);
 }
 
-void Salida::Linea(std::string_view s, int ancho) {
-  Texto(s, ancho);
-  FinLinea();
-}
-
 SalidaTexto::~SalidaTexto() {
   if (!f_) return;
   Escribir();
-  Recortar(f_, largo_, previo_);
+  Recortar(f_, Largo(), previo_);
   std::fclose(f_);
 }
 
 bool SalidaTexto::Escribir() {
-  const bool bien = std::fwrite(pendiente_.data(), 1, pendiente_.size(), f_) == pendiente_.size();
-  pendiente_.clear();
+  const auto n = static_cast<std::size_t>(libre_ - pendiente_.get());
+  const bool bien = n == 0 || std::fwrite(pendiente_.get(), 1, n, f_) == n;
+  escrito_ += static_cast<long>(n);
+  libre_ = pendiente_.get();
   return bien;
+}
+
+void SalidaTexto::Preparar(std::FILE* f) {
+  SinBuffer(f);
+  f_ = f;
+  escrito_ = 0;
+  libre_ = pendiente_.get();
+  fin_ = libre_ + capacidad_;
+}
+
+void SalidaTexto::Sitio(std::size_t n) {
+  auto usado = static_cast<std::size_t>(libre_ - pendiente_.get());
+  if (usado + n > kPendienteMax) {
+    if (!Escribir()) ErrorEjecucion(kErrorEscritura, nombre_);
+    usado = 0;
+  }
+  if (usado + n <= capacidad_) return;
+  const std::size_t nueva = std::max({2 * capacidad_, usado + n, std::size_t{1024}});
+  std::unique_ptr<char[]> mayor(new char[nueva]);
+  if (usado > 0) std::memcpy(mayor.get(), pendiente_.get(), usado);
+  pendiente_ = std::move(mayor);
+  capacidad_ = nueva;
+  libre_ = pendiente_.get() + usado;
+  fin_ = pendiente_.get() + capacidad_;
 }
 
 void SalidaTexto::Crear(const std::string& ruta) { Crear(ruta, false); }
@@ -319,24 +341,21 @@ void SalidaTexto::CrearTrabajo(const std::string& ruta) { Crear(ruta, true); }
 void SalidaTexto::Crear(const std::string& ruta, bool trabajo) {
   if (f_) Cerrar();
   nombre_ = ruta;
-  f_ = trabajo ? AbrirTrabajo(ruta, false, previo_) : AbrirEscritura(ruta, false, previo_);
-  SinBuffer(f_);
-  largo_ = 0;
+  Preparar(trabajo ? AbrirTrabajo(ruta, false, previo_) : AbrirEscritura(ruta, false, previo_));
 }
 
 void SalidaTexto::Crear(Temporal& t) {
   if (f_) Cerrar();
   nombre_ = t.Destino();  // reports name the file the user knows
-  f_ = t.Abrir("wb");
-  SinBuffer(f_);
-  largo_ = previo_ = 0;
+  Preparar(t.Abrir("wb"));
+  previo_ = 0;
 }
 
 void SalidaTexto::Poner(std::string_view s) {
   if (!f_) ErrorEjecucion(kFicheroNoAbierto, nombre_);
-  pendiente_ += s;
-  largo_ += static_cast<long>(s.size());
-  if (pendiente_.size() >= kPendienteMax && !Escribir()) ErrorEjecucion(kErrorEscritura, nombre_);
+  if (s.size() > static_cast<std::size_t>(fin_ - libre_)) Sitio(s.size());
+  if (!s.empty()) std::memcpy(libre_, s.data(), s.size());
+  libre_ += s.size();
 }
 
 void SalidaTexto::Vaciar() {
@@ -345,9 +364,10 @@ void SalidaTexto::Vaciar() {
 
 void SalidaTexto::Cerrar() {
   if (!f_) return;
-  const bool cortado = Escribir() && Recortar(f_, largo_, previo_);
+  const bool cortado = Escribir() && Recortar(f_, Largo(), previo_);
   int r = std::fclose(f_);
   f_ = nullptr;
+  libre_ = fin_ = nullptr;
   if (!cortado || r != 0) ErrorEjecucion(kErrorEscritura, nombre_);
 }
 

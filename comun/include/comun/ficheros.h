@@ -3,7 +3,9 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,9 +44,34 @@ class Salida {
   virtual ~Salida() = default;
   virtual void Poner(std::string_view cp437) = 0;
   virtual void FinLinea() = 0;
-  void Texto(std::string_view s, int ancho = 0);
-  void Linea(std::string_view s = "", int ancho = 0);
-  void Tab() { Poner("\t"); }
+  // Put straight into the free part of the buffer when the padded text fits.
+  void Texto(std::string_view s, int ancho = 0) {
+    const std::size_t n = s.size();
+    const std::size_t total = ancho > 0 && n < static_cast<std::size_t>(ancho)
+                                  ? static_cast<std::size_t>(ancho)
+                                  : n;
+    if (total < static_cast<std::size_t>(fin_ - libre_)) {
+      std::memset(libre_, ' ', total - n);
+      std::memcpy(libre_ + (total - n), s.data(), n);
+      libre_ += total;
+    } else {
+      TextoLento(s, ancho);
+    }
+  }
+  void Linea(std::string_view s = "", int ancho = 0) {
+    Texto(s, ancho);
+    FinLinea();
+  }
+  void Tab() { Texto("\t"); }
+
+ protected:
+  // The free part of a subclass's buffer, [libre_, fin_); null when it has
+  // none, and then every text goes through Poner.
+  char* libre_ = nullptr;
+  char* fin_ = nullptr;
+
+ private:
+  void TextoLento(std::string_view s, int ancho);
 };
 
 // A text file written in CP437 with CR LF line ends.
@@ -58,7 +85,7 @@ class SalidaTexto : public Salida {
   void Crear(Temporal& t);              // creates the temporary
   void CrearTrabajo(const std::string& ruta);  // a work file, new at its first creation in a run
   void Poner(std::string_view s) override;
-  void FinLinea() override { Poner("\r\n"); }
+  void FinLinea() override { Texto("\r\n"); }
   void Vaciar();
   void Cerrar();
   bool Abierto() const { return f_ != nullptr; }
@@ -66,11 +93,17 @@ class SalidaTexto : public Salida {
  private:
   static constexpr std::size_t kPendienteMax = 1 << 16;
   void Crear(const std::string& ruta, bool trabajo);
-  bool Escribir();  // hands the pending text to the file
+  void Preparar(std::FILE* f);    // the file opened: its buffer made ready
+  void Sitio(std::size_t n);      // room for n more bytes in the buffer
+  bool Escribir();                // hands the pending text to the file
+  long Largo() const { return escrito_ + (libre_ - pendiente_.get()); }
   std::FILE* f_ = nullptr;
-  std::string pendiente_;  // written out in large pieces
-  long largo_ = 0;         // bytes written
-  long previo_ = 0;        // length of the file before, while it is longer
+  // The text not yet handed to the file, [pendiente_, libre_); it grows up to
+  // kPendienteMax and is written out in large pieces.
+  std::unique_ptr<char[]> pendiente_;
+  std::size_t capacidad_ = 0;
+  long escrito_ = 0;  // bytes handed to the file
+  long previo_ = 0;   // length of the file before, while it is longer
   std::string nombre_;
 };
 
