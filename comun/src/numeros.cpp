@@ -15,33 +15,68 @@ std::string FormatoFijo(long double x, int decimales) {
   return buf;
 }
 
-std::string FormatoReal(long double x, int decimales) {
-  long double v = R6(x);
-  bool entero = v - std::trunc(v) == 0;
-  int d = entero ? 0 : decimales;
-  // A Real6 has 40 significant bits and 10^7 needs 24, so v * 10^d is exact
-  // in the 64-bit significand for d <= 7; halves are rounded away from zero
-  // on that exact value.
-  static const long double kPotencias[] = {1e0L, 1e1L, 1e2L, 1e3L, 1e4L, 1e5L, 1e6L, 1e7L};
-  long double escalado = v * (d >= 0 && d <= 7 ? kPotencias[d] : std::pow(10.0L, d));
-  if (d > 7 || std::fabs(escalado) >= 9e18L) return FormatoFijo(v, d);
-  long long r = std::llround(escalado);
-  unsigned long long a = static_cast<unsigned long long>(r < 0 ? -r : r);
-  // The digits from the right: d decimals, the point, at least one whole digit.
-  char buf[32];
-  char* p = buf + sizeof buf;
+namespace {
+
+// A Real6 has 40 significant bits and 10^7 needs 24, so v * 10^d is exact in
+// the 64-bit significand for d <= 7; halves are rounded away from zero on
+// that exact value.
+const long double kPotencias[] = {1e0L, 1e1L, 1e2L, 1e3L, 1e4L, 1e5L, 1e6L, 1e7L};
+
+// The digits from the right, ending at `fin`: d decimals, the point, at least
+// one whole digit, the sign. Their start.
+char* Cifras(unsigned long long a, int d, bool negativo, char* fin) {
+  char* p = fin;
   for (int i = 0; i < d; ++i, a /= 10) *--p = static_cast<char>('0' + a % 10);
   if (d > 0) *--p = '.';
   do {
     *--p = static_cast<char>('0' + a % 10);
     a /= 10;
   } while (a > 0);
-  if (v < 0) *--p = '-';
+  if (negativo) *--p = '-';
+  return p;
+}
+
+constexpr int kCifrasMax = 32;
+
+// FormatoReal of a stored value v in the kCifrasMax bytes before `fin`,
+// without a call to the math library: its start, or null when v or its
+// scaled value is 9e18 or more (or no number) or the decimals are not 0 to 7.
+char* FormatoCorto(long double v, int decimales, char* fin) {
+  const long double a = v < 0 ? -v : v;
+  if (!(a < 9e18L)) return nullptr;
+  const bool entero = static_cast<long double>(static_cast<long long>(a)) == a;
+  const int d = entero ? 0 : decimales;
+  if (d < 0 || d > 7) return nullptr;
+  const long double escalado = a * kPotencias[d];
+  if (!(escalado < 9e18L)) return nullptr;
+  auto r = static_cast<long long>(escalado);  // the whole part; the rest is exact
+  if (escalado - static_cast<long double>(r) >= 0.5L) ++r;
+  return Cifras(static_cast<unsigned long long>(r), d, v < 0, fin);
+}
+
+}  // namespace
+
+std::string FormatoReal(long double x, int decimales) {
+  long double v = R6(x);
+  char buf[kCifrasMax];
+  if (char* p = FormatoCorto(v, decimales, buf + sizeof buf))
+    return std::string(p, buf + sizeof buf);
+  bool entero = v - std::trunc(v) == 0;
+  int d = entero ? 0 : decimales;
+  long double escalado = v * (d >= 0 && d <= 7 ? kPotencias[d] : std::pow(10.0L, d));
+  if (d > 7 || std::fabs(escalado) >= 9e18L) return FormatoFijo(v, d);
+  long long r = std::llround(escalado);
+  char* p = Cifras(static_cast<unsigned long long>(r < 0 ? -r : r), d, v < 0,
+                         buf + sizeof buf);
   return std::string(p, buf + sizeof buf);
 }
 
 void EscribirReal(Salida& f, long double x, int ancho, int decimales, Sigue sigue) {
-  f.Texto(FormatoReal(x, decimales), ancho);
+  char buf[kCifrasMax];
+  if (char* p = FormatoCorto(R6(x), decimales, buf + sizeof buf))
+    f.Texto(std::string_view(p, static_cast<std::size_t>(buf + sizeof buf - p)), ancho);
+  else
+    f.Texto(FormatoReal(x, decimales), ancho);
   if (sigue == Sigue::kFinLinea)
     f.FinLinea();
   else if (sigue == Sigue::kTab)

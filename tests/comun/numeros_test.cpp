@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <limits>
+#include <random>
 
 #include "comun/numeros.h"
 #include "comun/real6.h"
+#include "comun/texto.h"
 
 using namespace talvero;
 
@@ -45,6 +49,54 @@ TEST(EscribirReal, SeRedondeaAntesAReal6) {
   // 100 x (the Real6 nearest 0.1) comes back to exactly 10; 0.6 does not.
   EXPECT_EQ(Escrito(100.0L * R6(0.1L), 0, 3), "10");
   EXPECT_EQ(Escrito(100.0L * R6(0.6L), 0, 3), "60.000");
+}
+
+// FormatoReal as first written: llround on the scaled value, snprintf
+// beyond 9e18.
+std::string FormatoRealReferencia(long double x, int decimales) {
+  long double v = R6(x);
+  int d = v - std::trunc(v) == 0 ? 0 : decimales;
+  static const long double kPotencias[] = {1e0L, 1e1L, 1e2L, 1e3L, 1e4L, 1e5L, 1e6L, 1e7L};
+  long double escalado = v * (d >= 0 && d <= 7 ? kPotencias[d] : std::pow(10.0L, d));
+  char buf[400];
+  if (d > 7 || std::fabs(escalado) >= 9e18L) {
+    std::snprintf(buf, sizeof buf, "%.*Lf", d, v);
+    return buf;
+  }
+  long long r = std::llround(escalado);
+  unsigned long long a = static_cast<unsigned long long>(r < 0 ? -r : r);
+  char* p = buf + sizeof buf;
+  for (int i = 0; i < d; ++i, a /= 10) *--p = static_cast<char>('0' + a % 10);
+  if (d > 0) *--p = '.';
+  do {
+    *--p = static_cast<char>('0' + a % 10);
+    a /= 10;
+  } while (a > 0);
+  if (v < 0) *--p = '-';
+  return std::string(p, buf + sizeof buf);
+}
+
+TEST(FormatoReal, ComoLaReferencia) {
+  std::vector<long double> valores = {0.0L, -0.0L, 0.5L, -0.5L, 0.125L, -0.125L, 2.5L,
+                                      1e-9L, -1e-9L, 0.0005L, 0.00049999L, 9e18L, -9e18L,
+                                      8.999999e18L, 0x1p62L, 0x1p63L, 1e30L, -1e30L, 1e15L + 0.5L,
+                                      123456789.123456789L};
+  // Real6 values of every size: 40 random significant bits, some ending in
+  // zeros (exact halves once scaled), both signs.
+  std::mt19937_64 azar(13);
+  for (int i = 0; i < 20000; ++i) {
+    std::uint64_t m = (azar() >> 24) | (std::uint64_t{1} << 39);
+    m &= ~((std::uint64_t{1} << (azar() % 40)) - 1);
+    const int e = static_cast<int>(azar() % 110) - 60;
+    const long double v = std::ldexp(static_cast<long double>(m), e - 39);
+    valores.push_back(azar() % 2 ? v : -v);
+  }
+  for (long double v : valores)
+    for (int d : {-1, 0, 1, 2, 3, 5, 7, 8}) {
+      const std::string esperado = FormatoRealReferencia(v, d);
+      ASSERT_EQ(FormatoReal(v, d), esperado) << static_cast<double>(v) << " " << d;
+      ASSERT_EQ(Escrito(v, 12, d), Ancho(esperado, 12)) << static_cast<double>(v) << " " << d;
+    }
 }
 
 TEST(Truncar, HaciaCeroYFueraDeRango) {
