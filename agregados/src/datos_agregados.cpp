@@ -1,7 +1,9 @@
 #include "agregados/datos_agregados.h"
 
-#include <array>
-#include <map>
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "comun/real6.h"
 #include "comun/texto.h"
@@ -15,19 +17,50 @@ bool LineaEnBlanco(EntradaTexto& f) {
   return f.Fin() || f.Ver() == '\r' || f.Ver() == '\n';
 }
 
+// The line of each acronym read: a table of open addressing on its bytes.
+class LineasDeSiglas {
+ public:
+  // The earlier line of `sigla`, or 0 when it is new (then kept with `linea`, >= 1).
+  int Anotar(const std::string& sigla, int linea) {
+    if (2 * (usados_ + 1) > huecos_.size()) Agrandar();
+    std::size_t i = Hueco(sigla);
+    if (huecos_[i].second != 0) return huecos_[i].second;
+    huecos_[i] = {sigla, linea};
+    ++usados_;
+    return 0;
+  }
+
+ private:
+  // The slot of `sigla`, or the empty one where it goes.
+  std::size_t Hueco(const std::string& sigla) const {
+    std::uint32_t h = 2166136261u;  // FNV-1a
+    for (char c : sigla) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    const std::size_t mascara = huecos_.size() - 1;
+    std::size_t i = h & mascara;
+    while (huecos_[i].second != 0 && huecos_[i].first != sigla) i = (i + 1) & mascara;
+    return i;
+  }
+  void Agrandar() {
+    std::vector<std::pair<std::string, int>> antes(std::max<std::size_t>(256, 2 * huecos_.size()));
+    antes.swap(huecos_);
+    for (auto& h : antes)
+      if (h.second != 0) huecos_[Hueco(h.first)] = std::move(h);
+  }
+  std::vector<std::pair<std::string, int>> huecos_;  // line 0: an empty slot
+  std::size_t usados_ = 0;
+};
+
 // Counts no election can have: negative votes or seats, seats without votes,
 // an acronym already read on an earlier line (`lineas`).
-std::string CuentasImposibles(const FilaPartido& fila, int linea,
-                              std::map<std::string, int>& lineas) {
-  const std::string en = "Error: línea "_cp + std::to_string(linea) + " del fichero de datos: ";
-  if (fila.votos < 0) return en + "el partido " + fila.sigla + " tiene votos negativos";
-  if (fila.escanos < 0) return en + "el partido " + fila.sigla + " tiene escaños negativos"_cp;
+std::string CuentasImposibles(const FilaPartido& fila, int linea, LineasDeSiglas& lineas) {
+  auto en = [&] { return "Error: línea "_cp + std::to_string(linea) + " del fichero de datos: "; };
+  if (fila.votos < 0) return en() + "el partido " + fila.sigla + " tiene votos negativos";
+  if (fila.escanos < 0) return en() + "el partido " + fila.sigla + " tiene escaños negativos"_cp;
   if (fila.escanos > 0 && fila.votos == 0)
-    return en + "el partido " + fila.sigla + " tiene escaños sin votos"_cp;
-  auto [antes, nueva] = lineas.emplace(fila.sigla, linea);
-  if (!nueva)
-    return en + "las siglas " + fila.sigla + " ya figuran en la línea "_cp +
-           std::to_string(antes->second);
+    return en() + "el partido " + fila.sigla + " tiene escaños sin votos"_cp;
+  if (const int antes = lineas.Anotar(fila.sigla, linea))
+    return en() + "las siglas " + fila.sigla + " ya figuran en la línea "_cp +
+           std::to_string(antes);
   return "";
 }
 
@@ -60,7 +93,7 @@ std::string ConvertirDatos(EntradaTexto& f, const std::string& trabajo, int maxi
   aux.CrearTrabajo(trabajo);
   int leidos = 0, con_votos = 0;
   std::string error;
-  std::map<std::string, int> lineas;  // line of each acronym read
+  LineasDeSiglas lineas;
   for (;;) {
     while (!f.Fin() && LineaEnBlanco(f)) f.SaltarLinea();
     if (f.Fin()) break;
