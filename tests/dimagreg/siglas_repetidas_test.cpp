@@ -42,7 +42,8 @@ TEST_F(SiglasRepetidas, LaPrimeraRepeticionConSuLinea) {
     f.SaltarLinea();
     f.SaltarLinea();
     int n = 0, u = 0;
-    const std::string error = talvero::ConvertirDatos(f, "DATOS.AUX", 256, n, u);
+    talvero::TablaPartidos filas;
+    const std::string error = talvero::ConvertirDatos(f, "DATOS.AUX", 256, n, u, filas);
     if (c.error.empty()) {
       EXPECT_EQ(error, "") << c.distintas << " " << c.otra;
       EXPECT_EQ(n, c.distintas);
