@@ -379,6 +379,13 @@ bool EntradaTexto::Abrir(const std::string& ruta) {
   return LeerTodo(ruta, false, datos_);
 }
 
+void EntradaTexto::Usar(const std::string& ruta, std::string datos) {
+  nombre_ = ruta;
+  pos_ = contado_ = 0;
+  linea_ = 1;
+  datos_ = std::move(datos);
+}
+
 void EntradaTexto::AbrirObligatorio(const std::string& ruta) {
   if (!Abrir(ruta)) FalloSistema(errno, ruta);
 }

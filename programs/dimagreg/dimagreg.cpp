@@ -12,11 +12,11 @@
 namespace talvero {
 namespace {
 
-// Asks for the data file and turns it into NOMBRES.AUX and DATOS.AUX (whose
-// rows go to `filas` too). True when the user asked for no work. `error` is
+// Asks for the data file and turns it into NOMBRES.AUX and DATOS.AUX (kept in
+// `nombres_aux` and `filas` too). True when the user asked for no work. `error` is
 // the message of a file that cannot be processed (empty when it can).
 bool LeerDatosAgregados(std::string& path, std::string& nombre, int& n, int& u,
-                        TablaPartidos& filas, std::string& error) {
+                        EntradaTexto& nombres_aux, TablaPartidos& filas, std::string& error) {
   EntradaTexto datos;
   if (PedirFichero(datos, path, nombre, "DAT")) return true;
   Salida& p = Pantalla();
@@ -29,6 +29,7 @@ bool LeerDatosAgregados(std::string& path, std::string& nombre, int& n, int& u,
   nombres.Linea(titulo);
   nombres.Linea(nombre);
   nombres.Cerrar();
+  nombres_aux.Usar("NOMBRES.AUX", titulo + "\r\n" + nombre + "\r\n");
   error = ConvertirDatos(datos, "DATOS.AUX", kMaxFilas, n, u, filas);
   datos.Cerrar();
   return false;
@@ -47,8 +48,9 @@ int Dimagreg() {
   for (;;) {
     std::string path, nombre, error;
     int n = 0, u = 0;
+    EntradaTexto nombres;
     TablaPartidos tabla;
-    if (LeerDatosAgregados(path, nombre, n, u, tabla, error)) {
+    if (LeerDatosAgregados(path, nombre, n, u, nombres, tabla, error)) {
       p.Linea();
       p.Linea("OK, no hago nada ", 30);
       break;
@@ -58,10 +60,10 @@ int Dimagreg() {
       long double V, S;
       PrepararTabla("DATOS", u, tabla, V, S, &cuentas);
       SalidaTexto informe;
-      AbrirInforme(path, informe, n);
+      AbrirInforme(path, informe, nombres, n);
       InformeDatos(informe, tabla, cuentas, n, u, V, S);
       InformeIndices(path, informe, tabla, u);
-      InformeFinal(path, informe, tabla);
+      InformeFinal(path, informe, nombres, tabla);
     } else {
       // The file cannot be processed: the message, and no report.
       p.FinLinea();

@@ -65,12 +65,10 @@ std::string Barra(long double d) {
 
 }  // namespace
 
-void AbrirInforme(const std::string& path, SalidaTexto& informe, int n) {
-  EntradaTexto nombres;
-  nombres.AbrirObligatorio("NOMBRES.AUX");
+void AbrirInforme(const std::string& path, SalidaTexto& informe, EntradaTexto& nombres, int n) {
+  nombres.Reiniciar();
   std::string titulo = nombres.LeerLinea(80);
   std::string base = nombres.LeerLinea(8);
-  nombres.Cerrar();
   informe.Crear(path + base + ".OUT");
   PaginaCreditosAgregados(informe, false);
   informe.Linea(titulo);
@@ -247,11 +245,11 @@ void InformeIndices(const std::string& path, SalidaTexto& f, TablaPartidos& tabl
   LineaIndice(f, " Diferencia ind. pola. pond. = ", R6(electoral - parlamentaria));
 }
 
-void InformeFinal(const std::string& path, SalidaTexto& informe, TablaPartidos& tabla) {
+void InformeFinal(const std::string& path, SalidaTexto& informe, EntradaTexto& nombres,
+                  TablaPartidos& tabla) {
   informe.Cerrar();
   TablaPartidos().swap(tabla);
-  EntradaTexto nombres;
-  nombres.AbrirObligatorio("NOMBRES.AUX");
+  nombres.Reiniciar();
   nombres.SaltarLinea();
   std::string base = nombres.LeerLinea(8);
   Salida& p = Pantalla();

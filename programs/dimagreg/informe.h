@@ -7,8 +7,9 @@
 
 namespace talvero {
 
-// Head of the report: credits page, title, number of parties read.
-void AbrirInforme(const std::string& path, SalidaTexto& informe, int n);
+// Head of the report: credits page, title (from `nombres`, the text of
+// NOMBRES.AUX), number of parties read.
+void AbrirInforme(const std::string& path, SalidaTexto& informe, EntradaTexto& nombres, int n);
 // Data read (`cuentas`: the rows of DATOS.AUX) and the distributions of shares.
 void InformeDatos(SalidaTexto& informe, const TablaPartidos& tabla, const TablaPartidos& cuentas,
                   int n, int u, long double V, long double S);
@@ -20,6 +21,7 @@ void TablaSucesivos(SalidaTexto& informe, const TablaPartidos& tabla, int u, Suc
 void TablaNumeroPartidos(SalidaTexto& informe, const TablaPartidos& tabla, int u, long double Qv,
                          long double Qs);
 // Closes the report, frees the table and tells where the report is.
-void InformeFinal(const std::string& path, SalidaTexto& informe, TablaPartidos& tabla);
+void InformeFinal(const std::string& path, SalidaTexto& informe, EntradaTexto& nombres,
+                  TablaPartidos& tabla);
 
 }  // namespace talvero

@@ -112,6 +112,9 @@ class EntradaTexto {
  public:
   bool Abrir(const std::string& ruta);  // false when it cannot be opened
   void AbrirObligatorio(const std::string& ruta);  // error report when it cannot
+  // `datos` read as the bytes of `ruta` (a file this run has just written
+  // with them), which its errors name.
+  void Usar(const std::string& ruta, std::string datos);
   void Reiniciar() { pos_ = 0; }
   bool Fin() const;
   int Leer();        // the next byte, 26 at the end
