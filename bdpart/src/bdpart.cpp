@@ -211,12 +211,13 @@ bool CargarTablaItem(TrabajoPartido& trabajo, int& n, TablaPartidos& tabla) {
     return true;
   }
   // Sorted by votes, the rows with votes come first: only they are copied.
-  const std::vector<int> orden = OrdenPorVotos(filas, n);
+  std::vector<int> orden = OrdenPorVotos(filas, n);
+  orden.resize(con_votos);
   tabla.clear();
   tabla.reserve(con_votos);
-  for (int k = 0; k < con_votos; ++k) tabla.push_back(filas[orden[k]]);
+  for (int k : orden) tabla.push_back(filas[k]);
   n = con_votos - 1;
-  trabajo.PonerTabla(tabla);
+  trabajo.ElegirFilas(std::move(orden));
   return false;
 }
 

@@ -12,8 +12,8 @@ std::string TrabajoPartido::Contenido() const {
   if (!tabla_) return registros_;
   std::string bytes;
   std::uint8_t b[kTamFilaPartido];
-  for (const FilaPartido& fila : filas_) {
-    CodificarFila(fila, b);
+  for (int i : orden_) {
+    CodificarFila(filas_[i], b);
     bytes.append(reinterpret_cast<const char*>(b), kTamFilaPartido);
   }
   return bytes;
@@ -39,11 +39,11 @@ void TrabajoPartido::PonerRegistros(std::string registros, TablaPartidos filas) 
   filas_ = std::move(filas);
 }
 
-void TrabajoPartido::PonerTabla(const TablaPartidos& filas) {
+void TrabajoPartido::ElegirFilas(std::vector<int> orden) {
   usado_ = pendiente_ = true;
   tabla_ = true;
   registros_.clear();
-  filas_ = filas;
+  orden_ = std::move(orden);
 }
 
 void TrabajoPartido::Guardar() {

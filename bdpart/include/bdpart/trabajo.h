@@ -5,6 +5,7 @@
 // that ends early with an error report writes it on its way out (destructor).
 #pragma once
 #include <string>
+#include <vector>
 
 #include "indices/tabla.h"
 
@@ -22,10 +23,11 @@ class TrabajoPartido {
 
   // The first form: the item's records (36 bytes each) and their rows.
   void PonerRegistros(std::string registros, TablaPartidos filas);
-  // The second form: the item's table rows.
-  void PonerTabla(const TablaPartidos& filas);
+  // The second form: the item's table rows, rows `orden` of the first form's
+  // rows in that order.
+  void ElegirFilas(std::vector<int> orden);
   bool EsTabla() const { return tabla_; }
-  const TablaPartidos& Filas() const { return filas_; }
+  const TablaPartidos& Filas() const { return filas_; }  // of the first form
 
   // Writes partido.aux with what the last item left: its records or its rows.
   // Nothing when no item was selected in this run.
@@ -40,6 +42,7 @@ class TrabajoPartido {
   bool tabla_ = false;
   std::string registros_;
   TablaPartidos filas_;
+  std::vector<int> orden_;  // the second form's rows
 };
 
 }  // namespace talvero
