@@ -390,8 +390,6 @@ void EntradaTexto::AbrirObligatorio(const std::string& ruta) {
   if (!Abrir(ruta)) FalloSistema(errno, ruta);
 }
 
-bool EntradaTexto::Fin() const { return pos_ >= datos_.size() || datos_[pos_] == 26; }
-
 int EntradaTexto::NumeroLinea() const {
   // Counted on from the position of the last call when reading went forward.
   const std::size_t hasta = std::min(pos_, datos_.size());
@@ -399,8 +397,13 @@ int EntradaTexto::NumeroLinea() const {
     contado_ = 0;
     linea_ = 1;
   }
-  for (; contado_ < hasta; ++contado_)
-    if (datos_[contado_] == '\n') ++linea_;
+  const char* p = datos_.data() + contado_;
+  const char* const fin = datos_.data() + hasta;
+  while ((p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(fin - p))))) {
+    ++linea_;
+    ++p;
+  }
+  contado_ = hasta;
   return linea_;
 }
 
@@ -410,15 +413,6 @@ void EntradaTexto::Error(int codigo) const {
   if (linea > 1 && Fin() && pos_ > 0 && pos_ <= datos_.size() && datos_[pos_ - 1] == '\n')
     --linea;
   ErrorEjecucion(codigo, EnLinea(nombre_, linea));
-}
-
-int EntradaTexto::Ver() const {
-  return Fin() ? 26 : static_cast<unsigned char>(datos_[pos_]);
-}
-
-int EntradaTexto::Leer() {
-  if (Fin()) return 26;
-  return static_cast<unsigned char>(datos_[pos_++]);
 }
 
 std::string EntradaTexto::LeerLinea(std::size_t max) {
@@ -453,27 +447,24 @@ bool EntradaTexto::RestoEnBlanco() const {
   return true;
 }
 
-std::string EntradaTexto::LeerNumero(bool entero) {
+std::size_t EntradaTexto::LeerNumero(bool entero) {
   SaltarBlancos();
   if (Fin()) Error(kLecturaTrasFin);
-  std::string s;
+  const std::size_t inicio = pos_;
   auto digitos = [&] {
-    std::size_t n = 0;
-    while (!Fin() && datos_[pos_] >= '0' && datos_[pos_] <= '9') {
-      s += datos_[pos_++];
-      ++n;
-    }
-    return n;
+    const std::size_t desde = pos_;
+    while (!Fin() && datos_[pos_] >= '0' && datos_[pos_] <= '9') ++pos_;
+    return pos_ - desde;
   };
-  if (datos_[pos_] == '+' || datos_[pos_] == '-') s += datos_[pos_++];
+  if (datos_[pos_] == '+' || datos_[pos_] == '-') ++pos_;
   bool valido = digitos() > 0;
   if (!entero && valido && !Fin() && datos_[pos_] == '.') {
-    s += datos_[pos_++];
+    ++pos_;
     valido = digitos() > 0;
   }
   if (!entero && valido && !Fin() && (datos_[pos_] == 'e' || datos_[pos_] == 'E')) {
-    s += datos_[pos_++];
-    if (!Fin() && (datos_[pos_] == '+' || datos_[pos_] == '-')) s += datos_[pos_++];
+    ++pos_;
+    if (!Fin() && (datos_[pos_] == '+' || datos_[pos_] == '-')) ++pos_;
     valido = digitos() > 0;
   }
   if (valido && !Fin()) {
@@ -481,12 +472,50 @@ std::string EntradaTexto::LeerNumero(bool entero) {
     valido = c == ' ' || c == '\t' || c == '\r' || c == '\n';
   }
   if (!valido) Error(kNumeroNoValido);
-  return s;
+  return inicio;
 }
 
+namespace {
+
+// The value of a number without an exponent of at most 19 significant digits
+// and 27 decimals, in one exact division (or none) and so rounded as strtold
+// rounds it: an integer of up to 19 digits and 10^27 are exact in a 64-bit
+// significand. False for any other number.
+bool RealCorto(const char* p, const char* fin, long double& x) {
+  const bool negativo = *p == '-';
+  if (*p == '+' || *p == '-') ++p;
+  static const long double kPotencias[] = {
+      1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
+      1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
+      1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+  std::uint64_t m = 0;
+  int cifras = 0, decimales = -1;  // significant digits; digits after the point
+  for (; p < fin; ++p) {
+    if (*p == '.') {
+      decimales = 0;
+      continue;
+    }
+    if (*p < '0' || *p > '9') return false;  // an exponent
+    if (decimales >= 0) ++decimales;
+    if (m == 0 && *p == '0') continue;
+    if (++cifras > 19) return false;
+    m = 10 * m + static_cast<std::uint64_t>(*p - '0');
+  }
+  if (decimales > 27) return false;
+  x = static_cast<long double>(m);
+  if (decimales > 0) x /= kPotencias[decimales];
+  if (negativo) x = -x;
+  return true;
+}
+
+}  // namespace
+
 long double EntradaTexto::LeerReal() {
-  std::string s = LeerNumero(false);
-  const long double x = std::strtold(s.c_str(), nullptr);
+  const std::size_t inicio = LeerNumero(false);
+  long double x;
+  if (RealCorto(datos_.data() + inicio, datos_.data() + pos_, x)) return x;
+  // The number ends at a blank, a line end, Ctrl-Z or the end of the text.
+  x = std::strtold(datos_.c_str() + inicio, nullptr);
   // Every real of a text file is stored as a Real6: one too large for it is
   // refused here, where its file and line are known.
   if (!(std::fabs(x) < 0x1p126L)) {
@@ -500,9 +529,9 @@ long double EntradaTexto::LeerReal() {
 }
 
 long long EntradaTexto::LeerEntero() {
-  std::string s = LeerNumero(true);
+  const std::size_t inicio = LeerNumero(true);
   errno = 0;
-  long long v = std::strtoll(s.c_str(), nullptr, 10);
+  long long v = std::strtoll(datos_.c_str() + inicio, nullptr, 10);
   if (errno == ERANGE) Error(kNumeroNoValido);
   return v;
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstring>
 #include <fstream>
+#include <random>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -67,6 +69,56 @@ TEST(LeerNumeros, RealFueraDeReal6) {
       EXPECT_EQ(f.LeerReal(), std::strtold(c.texto, nullptr)) << c.texto;
     else
       EXPECT_FALLO(f.LeerReal(), 205, "desbordamiento en coma flotante \\(.*n\\.txt, línea 2\\)$");
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// Every real read is the value strtold gives its text, to the last bit: the
+// plain digits read without strtold too. Tokens of every kind, written one a
+// line (the last one without a line end, or ended by Ctrl-Z).
+TEST(LeerNumeros, RealesComoStrtold) {
+  std::vector<std::string> textos = {
+      "0", "-0", "+0", "00", "-000", "0.0", "-0.0", "1", "-1", "+7", "0007", "12345678",
+      "999999999999999999", "9999999999999999999", "10000000000000000000",
+      "18446744073709551615", "18446744073709551616", "123456789012345678901234",
+      "0000000000000000000000001", "-9223372036854775808", "1.5", "-2.25", "0.1", "0.3",
+      "3.14159265358979323846", "1.0000000000000000001", "0.000000000000000000000000001",
+      "0.0000000000000000000000000001", "123456789.123456789", "9999999999.999999999",
+      "1e3", "1E-3", "2.5e+10", "-7e0", "1.7E38", "5e-40", "0.5", "100.000", "1.50000000000000000000"};
+  std::mt19937_64 azar(29);
+  for (int i = 0; i < 3000; ++i) {
+    std::string t;
+    if (azar() % 3 == 0) t += azar() % 2 ? '-' : '+';
+    const int enteras = 1 + static_cast<int>(azar() % 22);
+    for (int k = 0; k < enteras; ++k) t += static_cast<char>('0' + azar() % (k == 0 ? 2 : 10));
+    if (azar() % 2) {
+      t += '.';
+      const int decimales = 1 + static_cast<int>(azar() % 30);
+      for (int k = 0; k < decimales; ++k) t += static_cast<char>('0' + azar() % 10);
+    }
+    if (azar() % 8 == 0) {
+      t += 'e';
+      t += std::to_string(static_cast<int>(azar() % 30) - 20);
+    }
+    textos.push_back(t);
+  }
+  auto dir = std::filesystem::temp_directory_path() / ("talvero_st_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  auto ruta = (dir / "n.txt").string();
+  for (const char* fin : {"", "\x1a", " "}) {
+    std::string texto;
+    for (const auto& t : textos) {
+      if (!texto.empty()) texto += "\r\n";
+      texto += t;
+    }
+    std::ofstream(ruta, std::ios::binary) << texto << fin;
+    EntradaTexto f;
+    ASSERT_TRUE(f.Abrir(ruta));
+    for (const auto& t : textos) {
+      const long double leido = f.LeerReal(), esperado = std::strtold(t.c_str(), nullptr);
+      ASSERT_EQ(std::memcmp(&leido, &esperado, 10), 0) << t;
+    }
+    EXPECT_TRUE(f.RestoEnBlanco());
   }
   std::filesystem::remove_all(dir);
 }

@@ -116,9 +116,11 @@ class EntradaTexto {
   // with them), which its errors name.
   void Usar(const std::string& ruta, std::string datos);
   void Reiniciar() { pos_ = 0; }
-  bool Fin() const;
-  int Leer();        // the next byte, 26 at the end
-  int Ver() const;   // the next byte without taking it, 26 at the end
+  bool Fin() const { return pos_ >= datos_.size() || datos_[pos_] == 26; }
+  // The next byte, 26 at the end.
+  int Leer() { return Fin() ? 26 : static_cast<unsigned char>(datos_[pos_++]); }
+  // The next byte without taking it, 26 at the end.
+  int Ver() const { return Fin() ? 26 : static_cast<unsigned char>(datos_[pos_]); }
   std::string LeerLinea(std::size_t max);  // to the line end (CR LF or LF), first max kept
   void SaltarLinea();
   void SaltarBlancos();                    // blanks, tabs and line ends
@@ -136,7 +138,7 @@ class EntradaTexto {
   }
 
  private:
-  std::string LeerNumero(bool entero);
+  std::size_t LeerNumero(bool entero);  // the number read: its start; it ends at pos_
   std::string datos_;
   std::size_t pos_ = 0;
   mutable std::size_t contado_ = 0;  // NumeroLinea: the line ends before contado_ are
