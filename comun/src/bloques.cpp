@@ -7,7 +7,7 @@ namespace talvero {
 void EscribirBloqueItem(FicheroRegistros& f, const RegItem& item) {
   std::uint8_t b[kRegistrosBloque * kTamReal] = {};
   CodificarRegItem(item, b);
-  for (int i = 0; i < kRegistrosBloque; ++i) f.Escribir(b + kTamReal * i);
+  f.Escribir(b, kRegistrosBloque);
 }
 
 RegItem LeerBloqueItem(FicheroRegistros& f) {
@@ -40,7 +40,7 @@ void EscritorBloques::Bloque(const RegItem& item) {
 }
 
 void EscritorBloques::Valores(std::span<const long double> valores) {
-  for (long double x : valores) f_.EscribirR6(x);
+  f_.EscribirR6(valores);
 }
 
 bool EscritorBloques::Terminar() {

@@ -542,21 +542,48 @@ FicheroRegistros::~FicheroRegistros() {
   std::fclose(f_);
 }
 
-bool FicheroRegistros::AbrirSiExiste(const std::string& ruta) {
-  if (f_) Cerrar();
+void FicheroRegistros::Abrio(const std::string& ruta, std::FILE* f, bool lectura) {
   nombre_ = ruta;
-  f_ = AbrirLectura(ruta, false);
+  f_ = f;
   creado_ = false;
   pos_ = 0;
+  ventana_ = lectura ? 0 : -1;
+  desde_ = lleno_ = 0;
+}
+
+bool FicheroRegistros::AbrirSiExiste(const std::string& ruta) {
+  if (f_) Cerrar();
+  Abrio(ruta, AbrirLectura(ruta, false), true);
   return f_ != nullptr;
 }
 
 void FicheroRegistros::Abrir(const std::string& ruta) {
   if (f_) Cerrar();
-  nombre_ = ruta;
-  f_ = AbrirLectura(ruta, true);
-  creado_ = false;
-  pos_ = 0;
+  Abrio(ruta, AbrirLectura(ruta, true), true);
+}
+
+bool FicheroRegistros::PorVentana() {
+  if (ventana_ == 0) {
+    struct stat st;
+    ventana_ = fstat(fileno(f_), &st) == 0 && S_ISREG(st.st_mode) ? 1 : -1;
+    // As large as the file, within bounds.
+    constexpr long kVentana = 1 << 16;
+    const long tam = static_cast<long>(tam_);
+    if (ventana_ > 0)
+      datos_.resize(static_cast<std::size_t>(
+          std::max(tam, std::min<long>(kVentana / tam * tam, static_cast<long>(st.st_size)))));
+  }
+  return ventana_ > 0;
+}
+
+void FicheroRegistros::Llenar() {
+  ssize_t n;
+  do {
+    n = pread(fileno(f_), datos_.data(), datos_.size(), pos_);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) ErrorEjecucion(kLecturaTrasFin, nombre_);
+  desde_ = pos_;
+  lleno_ = static_cast<long>(n);
 }
 
 void FicheroRegistros::Crear(const std::string& ruta) { Crear(ruta, false); }
@@ -569,6 +596,7 @@ void FicheroRegistros::Crear(const std::string& ruta, bool trabajo) {
   f_ = trabajo ? AbrirTrabajo(ruta, true, previo_) : AbrirEscritura(ruta, true, previo_);
   creado_ = true;
   pos_ = fin_ = 0;
+  ventana_ = -1;
 }
 
 void FicheroRegistros::Crear(Temporal& t) {
@@ -577,30 +605,46 @@ void FicheroRegistros::Crear(Temporal& t) {
   f_ = t.Abrir("w+b");
   creado_ = false;
   pos_ = previo_ = 0;
+  ventana_ = -1;
 }
 
 // Records are read and written without the stream's lock: one thread uses it.
-void FicheroRegistros::Leer(void* registro) {
+void FicheroRegistros::LeerFuera(void* registro) {
   if (!f_) ErrorEjecucion(kFicheroNoAbierto, nombre_);
+  const long tam = static_cast<long>(tam_);
+  if (PorVentana()) {
+    if (pos_ < desde_ || pos_ + tam > desde_ + lleno_) Llenar();
+    if (pos_ + tam > desde_ + lleno_) ErrorEjecucion(kLecturaTrasFin, nombre_);
+    std::memcpy(registro, datos_.data() + (pos_ - desde_), tam_);
+    pos_ += tam;
+    return;
+  }
   if ((creado_ && pos_ + static_cast<long>(tam_) > fin_) ||
       fread_unlocked(registro, 1, tam_, f_) != tam_)
     ErrorEjecucion(kLecturaTrasFin, nombre_);
   pos_ += static_cast<long>(tam_);
 }
 
-void FicheroRegistros::Escribir(const void* registro) {
+void FicheroRegistros::Escribir(const void* registro) { Escribir(registro, 1); }
+
+void FicheroRegistros::Escribir(const void* registros, std::size_t cuenta) {
   if (!f_) ErrorEjecucion(kFicheroNoAbierto, nombre_);
   // A record written beyond the end leaves zeros in between, not old bytes.
   if (creado_ && pos_ > fin_ && !Recortar(f_, fin_, previo_))
     ErrorEjecucion(kErrorEscritura, nombre_);
-  if (fwrite_unlocked(registro, 1, tam_, f_) != tam_) ErrorEjecucion(kErrorEscritura, nombre_);
-  pos_ += static_cast<long>(tam_);
+  const std::size_t bytes = tam_ * cuenta;
+  if (fwrite_unlocked(registros, 1, bytes, f_) != bytes) ErrorEjecucion(kErrorEscritura, nombre_);
+  pos_ += static_cast<long>(bytes);
   if (pos_ > fin_) fin_ = pos_;
 }
 
 void FicheroRegistros::Posicionar(long registro) {
   if (!f_) ErrorEjecucion(kFicheroNoAbierto, nombre_);
   if (registro < 0) ErrorEjecucion(kLecturaTrasFin, nombre_);
+  if (PorVentana()) {
+    pos_ = registro * static_cast<long>(tam_);
+    return;
+  }
   if (std::fseek(f_, registro * static_cast<long>(tam_), SEEK_SET) != 0)
     ErrorEjecucion(CodigoDeFallo(errno, kLecturaTrasFin), nombre_);
   pos_ = registro * static_cast<long>(tam_);
@@ -612,6 +656,11 @@ long FicheroRegistros::Tamano() {
     if (std::fflush(f_) != 0) ErrorEjecucion(CodigoDeFallo(errno, kLecturaTrasFin), nombre_);
     return fin_ / static_cast<long>(tam_);
   }
+  if (PorVentana()) {
+    struct stat st;
+    if (fstat(fileno(f_), &st) != 0) ErrorEjecucion(CodigoDeFallo(errno, kLecturaTrasFin), nombre_);
+    return static_cast<long>(st.st_size) / static_cast<long>(tam_);
+  }
   long actual = std::ftell(f_);
   if (std::fseek(f_, 0, SEEK_END) != 0)
     ErrorEjecucion(CodigoDeFallo(errno, kLecturaTrasFin), nombre_);
@@ -622,6 +671,7 @@ long FicheroRegistros::Tamano() {
 
 bool FicheroRegistros::Fin() {
   if (!f_) ErrorEjecucion(kFicheroNoAbierto, nombre_);
+  if (PorVentana()) return pos_ / static_cast<long>(tam_) >= Tamano();
   return std::ftell(f_) / static_cast<long>(tam_) >= Tamano();
 }
 
@@ -634,6 +684,24 @@ long double FicheroRegistros::LeerR6() {
 void FicheroRegistros::EscribirR6(long double x) {
   Real6 r = CodificarReal6(x);
   Escribir(r.data());
+}
+
+void FicheroRegistros::EscribirR6(std::span<const long double> x) {
+  if (tam_ != sizeof(Real6)) {
+    for (long double v : x) EscribirR6(v);
+    return;
+  }
+  constexpr std::size_t kTrozo = 64;
+  std::uint8_t b[kTrozo * sizeof(Real6)];
+  while (!x.empty()) {
+    const std::size_t n = std::min(kTrozo, x.size());
+    for (std::size_t i = 0; i < n; ++i) {
+      const Real6 r = CodificarReal6(x[i]);
+      std::memcpy(b + i * sizeof(Real6), r.data(), sizeof(Real6));
+    }
+    Escribir(b, n);
+    x = x.subspan(n);
+  }
 }
 
 void FicheroRegistros::Cerrar() {

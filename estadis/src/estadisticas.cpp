@@ -121,7 +121,7 @@ void EscribirSecciones(const Matriz& x) {
   f.CrearTrabajo(kData);
   for (const auto& s : x) {
     f.EscribirR6(static_cast<long double>(s.size()) - 1);
-    for (long double v : s) f.EscribirR6(v);
+    f.EscribirR6(s);
   }
   f.Cerrar();
 }

@@ -181,7 +181,7 @@ void CalculoRegionalismo(Corrida& c, int i, int j) {
       w.vrtad = R6(w.vrta - pane_u);
       w.vrde = Disimilitud(w.a, cuotas_u);
       for (long double x : {w.vrta, w.vrtad, w.vrde}) aux.EscribirR6(x);
-      for (long double x : w.a) aux.EscribirR6(x);
+      aux.EscribirR6(w.a);
       inferiores.push_back(std::move(w));
     }
     if (!inferiores.empty()) Cierre(c, i, j, u, pane_u, inferiores, aux);

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <random>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 #include "apoyo/directorio.h"
@@ -268,4 +270,63 @@ TEST_F(Trabajo, NuncaAtraviesaUnEnlace) {
   std::filesystem::create_symlink("ajeno", "texto.aux");
   EXPECT_FALLO(t.CrearTrabajo("texto.aux"), 5, "texto.aux");
   EXPECT_EQ(Bytes("ajeno"), "ajeno");
+}
+
+// A file opened for reading is read through a window of its bytes: every
+// record, wherever the seeks take the reading, is the file's, across the
+// window's edges, after the file grew, and from a pipe (read as a stream).
+using Lectura = EnDirectorio;
+
+TEST_F(Lectura, CadaRegistroEsElDelFichero) {
+  constexpr int kTam = 6, kRegistros = 30000;  // larger than the window
+  std::string bytes;
+  for (int i = 0; i < kRegistros; ++i) {
+    char r[kTam + 1];
+    std::snprintf(r, sizeof r, "%06d", i);
+    bytes.append(r, kTam);
+  }
+  Poner("r.dat", bytes);
+  FicheroRegistros f(kTam);
+  f.Abrir("r.dat");
+  EXPECT_EQ(f.Tamano(), kRegistros);
+  char b[kTam];
+  auto leer = [&](long registro) {
+    f.Posicionar(registro);
+    f.Leer(b);
+    EXPECT_EQ(std::string(b, kTam), bytes.substr(registro * kTam, kTam)) << registro;
+  };
+  for (long r : {0L, 1L, 10922L, 10921L, 10923L, 29999L, 5L, 21845L, 21844L, 0L}) leer(r);
+  f.Posicionar(10920);  // forward across the window's edge without seeking
+  for (long r = 10920; r < 10926; ++r) {
+    f.Leer(b);
+    EXPECT_EQ(std::string(b, kTam), bytes.substr(r * kTam, kTam)) << r;
+  }
+  f.Posicionar(kRegistros - 1);
+  EXPECT_FALSE(f.Fin());
+  f.Leer(b);
+  EXPECT_TRUE(f.Fin());
+  EXPECT_FALLO(f.Leer(b), 100, "r\\.dat");
+  EXPECT_FALLO(f.Escribir(b), 101, "r\\.dat");
+  {
+    std::ofstream mas("r.dat", std::ios::binary | std::ios::app);
+    mas << "nuevo!";
+  }
+  EXPECT_EQ(f.Tamano(), kRegistros + 1);
+  EXPECT_FALSE(f.Fin());
+  f.Posicionar(kRegistros);
+  f.Leer(b);
+  EXPECT_EQ(std::string(b, kTam), "nuevo!");
+  f.Cerrar();
+
+  ASSERT_EQ(mkfifo("tubo", 0600), 0);
+  std::thread escritor([] { std::ofstream("tubo", std::ios::binary) << "abcdefghijkl"; });
+  FicheroRegistros t(kTam);
+  t.Abrir("tubo");
+  t.Leer(b);
+  EXPECT_EQ(std::string(b, kTam), "abcdef");
+  t.Leer(b);
+  EXPECT_EQ(std::string(b, kTam), "ghijkl");
+  EXPECT_FALLO(t.Leer(b), 100, "tubo");
+  t.Cerrar();
+  escritor.join();
 }

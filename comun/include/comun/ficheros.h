@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -146,7 +147,9 @@ class EntradaTexto {
   std::string nombre_;
 };
 
-// A binary file of fixed-size records.
+// A binary file of fixed-size records. A file opened for reading (Abrir,
+// AbrirSiExiste) that is a regular file is read through a window of its bytes
+// (pread): a record is copied from memory and a seek makes no system call.
 class FicheroRegistros {
  public:
   explicit FicheroRegistros(std::size_t tam) : tam_(tam) {}
@@ -158,18 +161,31 @@ class FicheroRegistros {
   void Crear(const std::string& ruta);  // replaces (written over, then cut); reading and writing
   void Crear(Temporal& t);              // creates the temporary, the same way
   void CrearTrabajo(const std::string& ruta);  // a work file, new at its first creation in a run
-  void Leer(void* registro);                    // error 100 beyond the end
+  void Leer(void* registro) {  // error 100 beyond the end
+    if (ventana_ > 0 && pos_ >= desde_ && pos_ + static_cast<long>(tam_) <= desde_ + lleno_) {
+      std::memcpy(registro, datos_.data() + (pos_ - desde_), tam_);
+      pos_ += static_cast<long>(tam_);
+    } else {
+      LeerFuera(registro);
+    }
+  }
   void Escribir(const void* registro);
+  void Escribir(const void* registros, std::size_t cuenta);  // `cuenta` records in a row
   void Posicionar(long registro);
   long Tamano();
   bool Fin();
   long double LeerR6();            // for files of 6-byte reals
   void EscribirR6(long double x);  // rounded to Real6
+  void EscribirR6(std::span<const long double> x);
   void Cerrar();
   bool Abierto() const { return f_ != nullptr; }
 
  private:
   void Crear(const std::string& ruta, bool trabajo);
+  void Abrio(const std::string& ruta, std::FILE* f, bool lectura);  // after an open for reading
+  void LeerFuera(void* registro);  // a record outside the window
+  bool PorVentana();  // read through the window (decided at the first use)
+  void Llenar();      // the window from pos_
   std::FILE* f_ = nullptr;
   std::size_t tam_;
   std::string nombre_;
@@ -177,6 +193,9 @@ class FicheroRegistros {
   bool creado_ = false;
   long pos_ = 0, fin_ = 0;  // bytes
   long previo_ = 0;         // length of the file before, while it is longer
+  int ventana_ = -1;        // 1 read through the window, -1 not, 0 not decided yet
+  std::vector<std::uint8_t> datos_;  // the window: bytes from desde_, lleno_ of them
+  long desde_ = 0, lleno_ = 0;
 };
 
 // Whole file as bytes (error report when it cannot be opened).
