@@ -1,6 +1,8 @@
 #include "indices/tabla.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -22,11 +24,40 @@ std::vector<std::pair<Votos, int>> Orden(const TablaPartidos& t, int n) {
   return orden;
 }
 
+namespace {
+
+// When every vote is a Real6 value and there are at most 256 rows, each
+// (votes, row) pair as one integer in the pairs' order: the double's bits made
+// monotonic (zero as +0), whose 13 low significand bits are zero and are
+// dropped, complemented for the descending order, with the row below them.
+bool ClavesDeOrden(const TablaPartidos& t, int n, std::vector<std::uint64_t>& claves) {
+  if (n >= 256) return false;
+  claves.resize(n + 1);
+  for (int i = 0; i <= n; ++i) {
+    const double v = static_cast<double>(t[i].votos);
+    if (static_cast<long double>(v) != t[i].votos) return false;
+    std::uint64_t b = 0;
+    if (v != 0) std::memcpy(&b, &v, sizeof b);
+    if (b & 0x1FFF) return false;
+    const std::uint64_t monotono = b >> 63 ? ~b : b | std::uint64_t{1} << 63;
+    claves[i] = (~monotono >> 13) << 8 | static_cast<std::uint64_t>(i);
+  }
+  return true;
+}
+
+}  // namespace
+
 std::vector<int> OrdenPorVotos(const TablaPartidos& t, int n) {
+  std::vector<int> filas(n + 1);
+  std::vector<std::uint64_t> claves;
+  if (ClavesDeOrden(t, n, claves)) {
+    if (!std::is_sorted(claves.begin(), claves.end())) std::sort(claves.begin(), claves.end());
+    for (int i = 0; i <= n; ++i) filas[i] = static_cast<int>(claves[i] & 0xFF);
+    return filas;
+  }
   const bool dobles = std::all_of(t.begin(), t.begin() + n + 1, [](const FilaPartido& f) {
     return static_cast<long double>(static_cast<double>(f.votos)) == f.votos;
   });
-  std::vector<int> filas(n + 1);
   if (dobles) {
     const auto orden = Orden<double>(t, n);
     for (int i = 0; i <= n; ++i) filas[i] = orden[i].second;
