@@ -24,7 +24,7 @@ const long double kPotencias[] = {1e0L, 1e1L, 1e2L, 1e3L, 1e4L, 1e5L, 1e6L, 1e7L
 
 // The digits from the right, ending at `fin`: d decimals, the point, at least
 // one whole digit, the sign. Their start.
-char* Cifras(unsigned long long a, int d, bool negativo, char* fin) {
+char* CifrasFijas(unsigned long long a, int d, bool negativo, char* fin) {
   char* p = fin;
   for (int i = 0; i < d; ++i, a /= 10) *--p = static_cast<char>('0' + a % 10);
   if (d > 0) *--p = '.';
@@ -51,7 +51,7 @@ char* FormatoCorto(long double v, int decimales, char* fin) {
   if (!(escalado < 9e18L)) return nullptr;
   auto r = static_cast<long long>(escalado);  // the whole part; the rest is exact
   if (escalado - static_cast<long double>(r) >= 0.5L) ++r;
-  return Cifras(static_cast<unsigned long long>(r), d, v < 0, fin);
+  return CifrasFijas(static_cast<unsigned long long>(r), d, v < 0, fin);
 }
 
 }  // namespace
@@ -66,7 +66,7 @@ std::string FormatoReal(long double x, int decimales) {
   long double escalado = v * (d >= 0 && d <= 7 ? kPotencias[d] : std::pow(10.0L, d));
   if (d > 7 || std::fabs(escalado) >= 9e18L) return FormatoFijo(v, d);
   long long r = std::llround(escalado);
-  char* p = Cifras(static_cast<unsigned long long>(r < 0 ? -r : r), d, v < 0,
+  char* p = CifrasFijas(static_cast<unsigned long long>(r < 0 ? -r : r), d, v < 0,
                          buf + sizeof buf);
   return std::string(p, buf + sizeof buf);
 }

@@ -108,7 +108,7 @@ std::string Ancho(std::string_view s, int ancho) {
   return out;
 }
 
-std::string Entero(long long n, int ancho) { return Ancho(std::to_string(n), ancho); }
+std::string Entero(long long n, int ancho) { return Ancho(Cifras(n), ancho); }
 
 char Mayuscula(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 

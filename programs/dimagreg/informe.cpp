@@ -45,7 +45,7 @@ void Cabecera(SalidaTexto& f, std::initializer_list<std::pair<std::string, int>>
 // The row's number (width 3 after one blank) and a tab.
 void NumeroDeFila(SalidaTexto& f, int fila) {
   f.Texto(" ");
-  f.Texto(Entero(fila + 1, 3));
+  f.Texto(Cifras(fila + 1), 3);
   f.Tab();
 }
 
@@ -141,7 +141,7 @@ void TablaSucesivos(SalidaTexto& f, const TablaPartidos& tabla, int u, Sucesivos
   Cabecera(f, {{"m ", 4}, {"  Indice (m) ", 0}});
   for (int m = 1; m <= u + 1; ++m) {
     f.Texto(" ");
-    f.Texto(Entero(m, 2));
+    f.Texto(Cifras(m), 2);
     f.Texto(" ");
     f.Tab();
     // The index of the first m rows is the index of a table ending at row m - 1.

@@ -13,6 +13,26 @@ std::string Utf8(std::string_view cp437);
 // there (a byte that is no UTF-8 on its own); empty when every one has a form.
 std::string FueraDeCp437(std::string_view utf8);
 
+// The decimal digits of an integer, with its sign, held by the object; where
+// a text is taken: f.Texto(Cifras(n), 3).
+class Cifras {
+ public:
+  explicit Cifras(long long n) {
+    const auto u = static_cast<unsigned long long>(n);
+    unsigned long long a = n < 0 ? 0 - u : u;
+    do {
+      buf_[--inicio_] = static_cast<char>('0' + a % 10);
+      a /= 10;
+    } while (a > 0);
+    if (n < 0) buf_[--inicio_] = '-';
+  }
+  operator std::string_view() const { return {buf_ + inicio_, sizeof buf_ - inicio_}; }
+
+ private:
+  char buf_[20];
+  std::size_t inicio_ = sizeof buf_;
+};
+
 // Right-aligned in a field of `ancho`, padded on the left, never cut.
 std::string Ancho(std::string_view s, int ancho);
 // An integer written whole, right-aligned in `ancho`.
