@@ -44,7 +44,20 @@ std::string ClaveSinCaso(std::string_view s);  // equal for strings IgualesSinCa
 
 }  // namespace talvero
 
-// "Módulo"_cp: a CP437 string from a UTF-8 literal.
-inline std::string operator""_cp(const char* s, std::size_t n) {
-  return talvero::Cp437(std::string_view(s, n));
+namespace talvero {
+// A string literal as a template argument.
+template <std::size_t N>
+struct LiteralUtf8 {
+  constexpr LiteralUtf8(const char (&s)[N]) {
+    for (std::size_t i = 0; i < N; ++i) c[i] = s[i];
+  }
+  char c[N];
+};
+}  // namespace talvero
+
+// "Módulo"_cp: a CP437 string from a UTF-8 literal, converted at its first use.
+template <talvero::LiteralUtf8 S>
+const std::string& operator""_cp() {
+  static const std::string cp437 = talvero::Cp437(std::string_view(S.c, sizeof S.c - 1));
+  return cp437;
 }
