@@ -253,12 +253,18 @@ void PorTipo(SalidaTexto& informe, const Grupo& d, const ParametrosGrupo& g) {
 }  // namespace
 
 void CopiarCabecera(const std::string& grupo, SalidaTexto& informe) {
-  const std::string nombre = grupo.substr(0, 8) + ".cab";
-  const std::string bytes = LeerFicheroEntero(nombre);
-  if (bytes.empty()) ErrorEjecucion(kLecturaTrasFin, nombre);
+  Cabecera(grupo).Copiar(informe);
+}
+
+void Cabecera::Copiar(SalidaTexto& informe) {
+  if (bytes_.empty()) {
+    const std::string nombre = grupo_.substr(0, 8) + ".cab";
+    bytes_ = LeerFicheroEntero(nombre);
+    if (bytes_.empty()) ErrorEjecucion(kLecturaTrasFin, nombre);
+  }
   informe.FinLinea();
   informe.FinLinea();
-  informe.Poner(bytes);
+  informe.Poner(bytes_);
   informe.Vaciar();
 }
 

@@ -189,12 +189,13 @@ void CalculoRegionalismo(Corrida& c, int i, int j) {
 }
 
 void InformeRegionalismo(SalidaTexto& out, Corrida& c, int i, int j, bool con_resumen) {
+  Cabecera cabecera("regiona");
   RegItem u;
   for (int p = 0; LeerItem(c.base, i, p, u); ++p) {
     FicheroRegistros reg(kTamReal);
     if (!reg.AbrirSiExiste(FicheroRegionalismo(c.ruta, i, j, u.codigos[i], "REG"))) continue;
     out.FinLinea();
-    CopiarCabecera("regiona", out);
+    cabecera.Copiar(out);
     out.FinLinea();
     out.Linea("REGIONALISMO ELECTORAL", 45);
     out.FinLinea();

@@ -14,9 +14,9 @@
 // Every operation that writes the report flushes it at its end.
 #pragma once
 #include <array>
-#include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "comun/ficheros.h"
@@ -51,6 +51,15 @@ struct MediasYCovarianzas {
 
 // Two empty lines, then the bytes of <grupo cut to 8>.cab (current directory).
 void CopiarCabecera(const std::string& grupo, SalidaTexto& informe);
+// The same for a header copied many times in a run: read at the first copy.
+class Cabecera {
+ public:
+  explicit Cabecera(std::string grupo) : grupo_(std::move(grupo)) {}
+  void Copiar(SalidaTexto& informe);
+
+ private:
+  std::string grupo_, bytes_;
+};
 
 // One row of an item listing: the item's name, votes and seats, and its
 // values in the listing's extra columns.
