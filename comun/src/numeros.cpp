@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 #include "comun/real6.h"
@@ -23,15 +24,29 @@ namespace {
 const long double kPotencias[] = {1e0L, 1e1L, 1e2L, 1e3L, 1e4L, 1e5L, 1e6L, 1e7L};
 
 // The digits from the right, ending at `fin`: d decimals, the point, at least
-// one whole digit, the sign. Their start.
+// one whole digit, the sign. Their start. Two digits at a step.
 char* CifrasFijas(unsigned long long a, int d, bool negativo, char* fin) {
+  static constexpr char kPares[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
   char* p = fin;
-  for (int i = 0; i < d; ++i, a /= 10) *--p = static_cast<char>('0' + a % 10);
-  if (d > 0) *--p = '.';
-  do {
+  auto par = [&](unsigned long long n) {
+    p -= 2;
+    std::memcpy(p, kPares + 2 * n, 2);
+  };
+  int i = 0;
+  for (; i + 2 <= d; i += 2, a /= 100) par(a % 100);
+  if (i < d) {
     *--p = static_cast<char>('0' + a % 10);
     a /= 10;
-  } while (a > 0);
+  }
+  if (d > 0) *--p = '.';
+  for (; a >= 100; a /= 100) par(a % 100);
+  if (a >= 10)
+    par(a);
+  else
+    *--p = static_cast<char>('0' + a);
   if (negativo) *--p = '-';
   return p;
 }
