@@ -325,7 +325,7 @@ void SalidaTexto::Sitio(std::size_t n) {
     usado = 0;
   }
   if (usado + n <= capacidad_) return;
-  const std::size_t nueva = std::max({2 * capacidad_, usado + n, std::size_t{1024}});
+  const std::size_t nueva = std::max({2 * capacidad_, usado + n, kPendienteMax});
   std::unique_ptr<char[]> mayor(new char[nueva]);
   if (usado > 0) std::memcpy(mayor.get(), pendiente_.get(), usado);
   pendiente_ = std::move(mayor);
