@@ -89,37 +89,41 @@ bool LeerLineaPartido(EntradaTexto& f, FilaPartido& fila, std::string& error) {
 std::string ConvertirDatos(EntradaTexto& f, const std::string& trabajo, int maximo, int& n,
                            int& u, TablaPartidos& filas) {
   filas.clear();
-  FicheroRegistros aux(kTamFilaPartido);
-  aux.CrearTrabajo(trabajo);
   int leidos = 0, con_votos = 0;
   std::string error;
   LineasDeSiglas lineas;
-  for (;;) {
-    while (!f.Fin() && LineaEnBlanco(f)) f.SaltarLinea();
-    if (f.Fin()) break;
-    if (leidos == maximo) {
-      error = "Error: el fichero de datos tiene más de "_cp + std::to_string(maximo) +
-              " partidos";
-      break;
+  try {
+    for (;;) {
+      while (!f.Fin() && LineaEnBlanco(f)) f.SaltarLinea();
+      if (f.Fin()) break;
+      if (leidos == maximo) {
+        error = "Error: el fichero de datos tiene más de "_cp + std::to_string(maximo) +
+                " partidos";
+        break;
+      }
+      const int linea = f.NumeroLinea();
+      FilaPartido fila;
+      if (!LeerLineaPartido(f, fila, error)) break;
+      error = CuentasImposibles(fila, linea, lineas);
+      if (!error.empty()) break;
+      std::uint8_t b[kTamFilaPartido];
+      CodificarFila(fila, b);
+      filas.push_back(DecodificarFila(b));
+      ++leidos;
+      if (fila.votos > 0) ++con_votos;
     }
-    const int linea = f.NumeroLinea();
-    FilaPartido fila;
-    if (!LeerLineaPartido(f, fila, error)) break;
-    error = CuentasImposibles(fila, linea, lineas);
-    if (!error.empty()) break;
-    std::uint8_t b[kTamFilaPartido];
-    CodificarFila(fila, b);
-    aux.Escribir(b);
-    filas.push_back(DecodificarFila(b));
-    ++leidos;
-    if (fila.votos > 0) ++con_votos;
+  } catch (...) {
+    EscribirFilas(trabajo, filas);  // what was read before the failure
+    throw;
   }
-  aux.Cerrar();
   if (error.empty() && con_votos == 0)
     error = "Error: ningún partido del fichero de datos tiene votos"_cp;
   n = leidos - 1;
   u = con_votos - 1;
-  if (!error.empty()) error += " (" + f.Nombre() + ")";
+  if (!error.empty()) {
+    EscribirFilas(trabajo, filas);
+    error += " (" + f.Nombre() + ")";
+  }
   return error;
 }
 

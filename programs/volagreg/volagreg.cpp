@@ -30,7 +30,10 @@ Resultado Convertir(const std::string& dir, const std::string& nombre,
   f.SaltarLinea();
   f.SaltarLinea();
   const std::string error = ConvertirDatos(f, trabajo, kMaxPartidos, n, u, filas);
-  if (error.empty()) return Resultado::Hecho;
+  if (error.empty()) {
+    EscribirFilas(trabajo, filas);
+    return Resultado::Hecho;
+  }
   Pantalla().Linea(error);
   return Resultado::SinInforme;
 }

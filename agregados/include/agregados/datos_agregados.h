@@ -14,13 +14,14 @@ namespace talvero {
 bool LeerLineaPartido(EntradaTexto& f, FilaPartido& fila, std::string& error);
 
 // Converts the party lines of `f` (positioned after its two header lines) into
-// the work file `trabajo` (35-byte rows in file order), and `filas` into those
-// rows as the file holds them. Blank lines are
-// skipped. n = parties read - 1, u = parties with votes - 1. Returns an empty
-// string on success, otherwise the Spanish message that explains the refusal
-// (a malformed line, negative votes or seats, seats without votes, an acronym
-// twice, no party with votes, more than `maximo` parties), ended by the file's
-// name in brackets.
+// `filas`, 35-byte rows in file order as a work file holds them. Blank lines
+// are skipped. n = parties read - 1, u = parties with votes - 1. Returns an
+// empty string on success, otherwise the Spanish message that explains the
+// refusal (a malformed line, negative votes or seats, seats without votes, an
+// acronym twice, no party with votes, more than `maximo` parties), ended by
+// the file's name in brackets. On a refusal, and on a failure while reading,
+// the work file `trabajo` is written with the rows read before it; on success
+// the caller writes it (EscribirFilas, PrepararTabla).
 std::string ConvertirDatos(EntradaTexto& f, const std::string& trabajo, int maximo, int& n,
                            int& u, TablaPartidos& filas);
 

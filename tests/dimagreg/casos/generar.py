@@ -262,7 +262,8 @@ def varios():
 def rechazos():
     # Files refused with a message, each followed by the closing question: a
     # line without the blank after its acronym, no party with votes, and 257
-    # parties.
+    # parties. DATOS.AUX holds the rows read before the last refusal, in file
+    # order.
     mal = texto(['Mal', '', 'A 600 4', 'XYZ', 'B 300 1'])
     cero = texto(['Sin votos', '', 'A 0 0', 'B 0 0'])
     muchos = texto(['Demasiados', ''] + [f'P{i} {1000 - i} 0' for i in range(257)])
@@ -273,8 +274,10 @@ def rechazos():
             ('CERO.DAT', 'ning\u00fan partido del fichero de datos tiene votos', 'X'),
             ('MUCHOS.DAT', 'el fichero de datos tiene m\u00e1s de 256 partidos', 'S')):
         consola += [PREGUNTA, CALCULOS, f'Error: {error} ({fichero})'] + final(tecla)
+    leidas = [dict(s=f'P{i}', v=1000 - i, e=0) for i in range(256)]
     caso('rechazos', {'MAL.DAT': mal, 'CERO.DAT': cero, 'MUCHOS.DAT': muchos},
-         ['', '', 'MAL', 'n', '', 'CERO', 'x', '', 'MUCHOS'], consola=consola,
+         ['', '', 'MAL', 'n', '', 'CERO', 'x', '', 'MUCHOS'],
+         {'DATOS.AUX': b''.join(fila(f) for f in leidas)}, consola=consola,
          ausentes=['MAL.OUT', 'CERO.OUT', 'MUCHOS.OUT'])
 
 
