@@ -552,14 +552,24 @@ void FicheroRegistros::Abrio(const std::string& ruta, std::FILE* f, bool lectura
 }
 
 bool FicheroRegistros::AbrirSiExiste(const std::string& ruta) {
-  if (f_) Cerrar();
+  if (Abierto()) Cerrar();
   Abrio(ruta, AbrirLectura(ruta, false), true);
   return f_ != nullptr;
 }
 
 void FicheroRegistros::Abrir(const std::string& ruta) {
-  if (f_) Cerrar();
+  if (Abierto()) Cerrar();
   Abrio(ruta, AbrirLectura(ruta, true), true);
+}
+
+void FicheroRegistros::EnMemoria(const std::string& nombre, std::vector<std::uint8_t> bytes) {
+  if (Abierto()) Cerrar();
+  nombre_ = nombre;
+  creado_ = false;
+  pos_ = desde_ = 0;
+  ventana_ = kEnMemoria;
+  datos_ = std::move(bytes);
+  lleno_ = static_cast<long>(datos_.size());
 }
 
 bool FicheroRegistros::PorVentana() {
@@ -591,7 +601,7 @@ void FicheroRegistros::Crear(const std::string& ruta) { Crear(ruta, false); }
 void FicheroRegistros::CrearTrabajo(const std::string& ruta) { Crear(ruta, true); }
 
 void FicheroRegistros::Crear(const std::string& ruta, bool trabajo) {
-  if (f_) Cerrar();
+  if (Abierto()) Cerrar();
   nombre_ = ruta;
   f_ = trabajo ? AbrirTrabajo(ruta, true, previo_) : AbrirEscritura(ruta, true, previo_);
   creado_ = true;
@@ -600,7 +610,7 @@ void FicheroRegistros::Crear(const std::string& ruta, bool trabajo) {
 }
 
 void FicheroRegistros::Crear(Temporal& t) {
-  if (f_) Cerrar();
+  if (Abierto()) Cerrar();
   nombre_ = t.Destino();  // reports name the file the user knows
   f_ = t.Abrir("w+b");
   creado_ = false;
@@ -610,9 +620,10 @@ void FicheroRegistros::Crear(Temporal& t) {
 
 // Records are read and written without the stream's lock: one thread uses it.
 void FicheroRegistros::LeerFuera(void* registro) {
-  if (!f_) ErrorEjecucion(kFicheroNoAbierto, nombre_);
+  if (!Abierto()) ErrorEjecucion(kFicheroNoAbierto, nombre_);
   const long tam = static_cast<long>(tam_);
   if (PorVentana()) {
+    if (ventana_ == kEnMemoria) ErrorEjecucion(kLecturaTrasFin, nombre_);
     if (pos_ < desde_ || pos_ + tam > desde_ + lleno_) Llenar();
     if (pos_ + tam > desde_ + lleno_) ErrorEjecucion(kLecturaTrasFin, nombre_);
     std::memcpy(registro, datos_.data() + (pos_ - desde_), tam_);
@@ -628,18 +639,26 @@ void FicheroRegistros::LeerFuera(void* registro) {
 void FicheroRegistros::Escribir(const void* registro) { Escribir(registro, 1); }
 
 void FicheroRegistros::Escribir(const void* registros, std::size_t cuenta) {
-  if (!f_) ErrorEjecucion(kFicheroNoAbierto, nombre_);
+  if (!Abierto()) ErrorEjecucion(kFicheroNoAbierto, nombre_);
   // A record written beyond the end leaves zeros in between, not old bytes.
   if (creado_ && pos_ > fin_ && !Recortar(f_, fin_, previo_))
     ErrorEjecucion(kErrorEscritura, nombre_);
   const std::size_t bytes = tam_ * cuenta;
+  if (ventana_ == kEnMemoria) {
+    const auto desde = static_cast<std::size_t>(pos_);
+    if (datos_.size() < desde + bytes) datos_.resize(desde + bytes);  // zeros in between
+    std::memcpy(datos_.data() + desde, registros, bytes);
+    pos_ += static_cast<long>(bytes);
+    lleno_ = static_cast<long>(datos_.size());
+    return;
+  }
   if (fwrite_unlocked(registros, 1, bytes, f_) != bytes) ErrorEjecucion(kErrorEscritura, nombre_);
   pos_ += static_cast<long>(bytes);
   if (pos_ > fin_) fin_ = pos_;
 }
 
 void FicheroRegistros::Posicionar(long registro) {
-  if (!f_) ErrorEjecucion(kFicheroNoAbierto, nombre_);
+  if (!Abierto()) ErrorEjecucion(kFicheroNoAbierto, nombre_);
   if (registro < 0) ErrorEjecucion(kLecturaTrasFin, nombre_);
   if (PorVentana()) {
     pos_ = registro * static_cast<long>(tam_);
@@ -651,11 +670,12 @@ void FicheroRegistros::Posicionar(long registro) {
 }
 
 long FicheroRegistros::Tamano() {
-  if (!f_) ErrorEjecucion(kFicheroNoAbierto, nombre_);
+  if (!Abierto()) ErrorEjecucion(kFicheroNoAbierto, nombre_);
   if (creado_) {  // its length is what was written; what is buffered meets the disk now
     if (std::fflush(f_) != 0) ErrorEjecucion(CodigoDeFallo(errno, kLecturaTrasFin), nombre_);
     return fin_ / static_cast<long>(tam_);
   }
+  if (ventana_ == kEnMemoria) return lleno_ / static_cast<long>(tam_);
   if (PorVentana()) {
     struct stat st;
     if (fstat(fileno(f_), &st) != 0) ErrorEjecucion(CodigoDeFallo(errno, kLecturaTrasFin), nombre_);
@@ -670,7 +690,7 @@ long FicheroRegistros::Tamano() {
 }
 
 bool FicheroRegistros::Fin() {
-  if (!f_) ErrorEjecucion(kFicheroNoAbierto, nombre_);
+  if (!Abierto()) ErrorEjecucion(kFicheroNoAbierto, nombre_);
   if (PorVentana()) return pos_ / static_cast<long>(tam_) >= Tamano();
   return std::ftell(f_) / static_cast<long>(tam_) >= Tamano();
 }
@@ -705,6 +725,11 @@ void FicheroRegistros::EscribirR6(std::span<const long double> x) {
 }
 
 void FicheroRegistros::Cerrar() {
+  if (ventana_ == kEnMemoria) {
+    ventana_ = -1;
+    datos_.clear();
+    return;
+  }
   if (!f_) return;
   const bool cortado = !creado_ || Recortar(f_, fin_, previo_);
   int r = std::fclose(f_);

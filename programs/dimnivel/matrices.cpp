@@ -32,7 +32,8 @@ void MatrizRegional(Corrida& c, int primero, int ultimo) {
     for (int j = i + 1; j <= ultimo; ++j)
       for (int p = 0; LeerItem(c.base, i, p, u); ++p) {
         FicheroRegistros reg(kTamReal);
-        if (!reg.AbrirSiExiste(FicheroRegionalismo(c.ruta, i, j, u.codigos[i], "REG"))) continue;
+        if (!AbrirRegional(c, reg, FicheroRegionalismo(c.ruta, i, j, u.codigos[i], "REG")))
+          continue;
         const long n = LeerCuentaBloques(reg);
         const long double pane = reg.LeerR6();
         reg.Posicionar(kFormatoRegional.Bloque(0));

@@ -48,8 +48,10 @@ void Cierre(Corrida& c, int i, int j, const RegItem& u, long double pane,
   EscribirCuentaBloques(aux, cuenta);
   aux.Cerrar();
 
+  // Put together in memory, kept for the report and the matrix, written in one piece.
+  const std::string fichero = FicheroRegionalismo(c.ruta, i, j, u.codigos[i], "REG");
   FicheroRegistros reg(kTamReal);
-  reg.Crear(FicheroRegionalismo(c.ruta, i, j, u.codigos[i], "REG"));
+  reg.EnMemoria(fichero);
   EscribirCabeceraRegional(reg, cuenta, {pane, i, j, u});
   for (const auto& v : inferiores) {
     EscribirBloqueItem(reg, v.item);
@@ -58,7 +60,11 @@ void Cierre(Corrida& c, int i, int j, const RegItem& u, long double pane,
     reg.EscribirR6(v.vrde);
     reg.EscribirR6(Disimilitud(v.a, media));
   }
-  reg.Cerrar();
+  FicheroRegistros disco(kTamReal);
+  disco.Crear(fichero);
+  disco.Escribir(reg.Bytes().data(), reg.Bytes().size() / kTamReal);
+  disco.Cerrar();
+  c.regionales[fichero] = reg.Bytes();
 }
 
 std::uint64_t ClaveCuotas(const RegItem& item) {
@@ -103,6 +109,13 @@ const CuotasItem& Cuotas(Corrida& c, const RegItem& item) {
   const bool con = TablaDeItem(c.base, c.trabajo, item, tabla, n, V, S);
   GuardarCuotas(c, item, con, tabla, n);
   return c.cuotas[ClaveCuotas(item)];
+}
+
+bool AbrirRegional(Corrida& c, FicheroRegistros& reg, const std::string& fichero) {
+  auto k = c.regionales.find(fichero);
+  if (k == c.regionales.end()) return reg.AbrirSiExiste(fichero);
+  reg.EnMemoria(fichero, k->second);
+  return true;
 }
 
 void AlDiaTrabajo(Corrida& c) {
@@ -193,7 +206,7 @@ void InformeRegionalismo(SalidaTexto& out, Corrida& c, int i, int j, bool con_re
   RegItem u;
   for (int p = 0; LeerItem(c.base, i, p, u); ++p) {
     FicheroRegistros reg(kTamReal);
-    if (!reg.AbrirSiExiste(FicheroRegionalismo(c.ruta, i, j, u.codigos[i], "REG"))) continue;
+    if (!AbrirRegional(c, reg, FicheroRegionalismo(c.ruta, i, j, u.codigos[i], "REG"))) continue;
     out.FinLinea();
     cabecera.Copiar(out);
     out.FinLinea();

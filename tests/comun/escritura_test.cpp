@@ -62,3 +62,41 @@ TEST_F(Reescritura, RegistrosSoloLoEscrito) {
   }
   EXPECT_EQ(Bytes("r.aux"), "eeee");
 }
+
+// A file held in memory holds what the same writes leave in a file on disk,
+// and reads, seeks and reports as that file does.
+TEST_F(Reescritura, EnMemoriaComoEnDisco) {
+  Poner("r.aux", std::string(40, 'v'));
+  FicheroRegistros disco(4), memoria(4);
+  disco.Crear("r.aux");
+  memoria.EnMemoria("m.aux");
+  for (FicheroRegistros* f : {&disco, &memoria}) {
+    f->Escribir("aaaabbbb", 2);
+    EXPECT_EQ(f->Tamano(), 2);
+    f->Posicionar(1);
+    char b[4];
+    f->Leer(b);
+    EXPECT_EQ(std::string(b, 4), "bbbb");
+    EXPECT_TRUE(f->Fin());
+    f->Posicionar(4);  // beyond the end: zeros in between
+    f->Escribir("cccc");
+    f->Posicionar(0);
+    f->Escribir("dddd");
+    EXPECT_EQ(f->Tamano(), 5);
+    EXPECT_FALSE(f->Fin());
+    f->Posicionar(5);
+    EXPECT_FALLO(f->Leer(b), 100, f == &disco ? "r\\.aux" : "m\\.aux");
+  }
+  const auto& m = memoria.Bytes();
+  EXPECT_EQ(std::string(m.begin(), m.end()), "ddddbbbb" + std::string(8, '\0') + "cccc");
+  disco.Cerrar();
+  EXPECT_EQ(Bytes("r.aux"), std::string(m.begin(), m.end()));
+  FicheroRegistros otra(4);  // read from bytes given
+  otra.EnMemoria("o.aux", m);
+  otra.Posicionar(4);
+  char b[4];
+  otra.Leer(b);
+  EXPECT_EQ(std::string(b, 4), "cccc");
+  otra.Cerrar();
+  EXPECT_FALLO(otra.Leer(b), 103, "o\\.aux");
+}

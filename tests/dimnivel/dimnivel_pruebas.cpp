@@ -1,4 +1,5 @@
 // dimnivel's steps on small working directories built in the test.
+#include <algorithm>
 #include <cmath>
 #include <sys/resource.h>
 
@@ -161,6 +162,29 @@ TEST_F(Regionalismo, TwoAcronymsOfOneClassAreMergedOntoTheFirstUpperRow) {
   ASSERT_EQ(aux.size(), 11u + 12);
   EXPECT_EQ(aux[21], 1);
   EXPECT_EQ(aux[22], 0);
+}
+
+// The report and the matrix read the regionalism files as this run wrote
+// them (kept in memory) or, in a later run, from the disk: the same text.
+TEST_F(Regionalismo, TheReportAndTheMatrixAreTheSameFromMemoryAndFromTheDisk) {
+  Poner("siglaso.txt", "2\r\nA\r\n\r\nB\r\n");
+  Poner("regiona.cab", "cabecera\r\n");
+  std::string informe[2], matriz[2];
+  for (int k = 0; k < 2; ++k) {
+    Corrida c("");
+    if (k == 0) CalculoRegionalismo(c, 1, 2);
+    SalidaTexto out;
+    out.Crear("informe.out");
+    InformeRegionalismo(out, c, 1, 2, true);
+    out.Cerrar();
+    MatrizRegional(c, 1, 2);
+    informe[k] = Bytes("informe.out");
+    matriz[k] = Bytes("MatriReg.txt");
+  }
+  EXPECT_NE(informe[0].find("Total voto PANE"), std::string::npos);
+  EXPECT_EQ(informe[0], informe[1]);
+  EXPECT_EQ(std::count(matriz[0].begin(), matriz[0].end(), '\n'), 2 * 5);  // 2 upper items
+  EXPECT_EQ(matriz[0], matriz[1]);
 }
 
 TEST_F(Regionalismo, AMissingClassFileEndsTheRunAtTheFirstTest) {

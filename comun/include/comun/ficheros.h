@@ -161,6 +161,10 @@ class FicheroRegistros {
   void Crear(const std::string& ruta);  // replaces (written over, then cut); reading and writing
   void Crear(Temporal& t);              // creates the temporary, the same way
   void CrearTrabajo(const std::string& ruta);  // a work file, new at its first creation in a run
+  // A file held in memory, read and written as a file is: `bytes` its
+  // content, `nombre` the name its error reports give; Bytes() what it holds.
+  void EnMemoria(const std::string& nombre, std::vector<std::uint8_t> bytes = {});
+  const std::vector<std::uint8_t>& Bytes() const { return datos_; }
   void Leer(void* registro) {  // error 100 beyond the end
     if (ventana_ > 0 && pos_ >= desde_ && pos_ + static_cast<long>(tam_) <= desde_ + lleno_) {
       std::memcpy(registro, datos_.data() + (pos_ - desde_), tam_);
@@ -178,9 +182,10 @@ class FicheroRegistros {
   void EscribirR6(long double x);  // rounded to Real6
   void EscribirR6(std::span<const long double> x);
   void Cerrar();
-  bool Abierto() const { return f_ != nullptr; }
+  bool Abierto() const { return f_ != nullptr || ventana_ == kEnMemoria; }
 
  private:
+  static constexpr int kEnMemoria = 2;
   void Crear(const std::string& ruta, bool trabajo);
   void Abrio(const std::string& ruta, std::FILE* f, bool lectura);  // after an open for reading
   void LeerFuera(void* registro);  // a record outside the window
@@ -193,7 +198,9 @@ class FicheroRegistros {
   bool creado_ = false;
   long pos_ = 0, fin_ = 0;  // bytes
   long previo_ = 0;         // length of the file before, while it is longer
-  int ventana_ = -1;        // 1 read through the window, -1 not, 0 not decided yet
+  // 1 read through the window, -1 not, 0 not decided yet; kEnMemoria: the
+  // window holds the whole file.
+  int ventana_ = -1;
   std::vector<std::uint8_t> datos_;  // the window: bytes from desde_, lleno_ of them
   long desde_ = 0, lleno_ = 0;
 };
