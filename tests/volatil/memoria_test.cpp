@@ -34,9 +34,43 @@ TEST_F(Memoria, MismosCambiosConYSinMemoria) {
     EXPECT_EQ(cs.votos, cc.votos);
     EXPECT_EQ(cs.escanos, cc.escanos);
   }
-  EXPECT_EQ(memoria.incremento.at("PSOE"), 0);
-  EXPECT_EQ(memoria.incremento.at("PP"), 1);   // through the class of AP
-  EXPECT_EQ(memoria.incremento.at("CDS"), -1);  // named nowhere
+  ASSERT_NE(memoria.Incremento("PSOE"), nullptr);
+  EXPECT_EQ(*memoria.Incremento("PSOE"), 0);
+  EXPECT_EQ(*memoria.Incremento("PP"), 1);   // through the class of AP
+  EXPECT_EQ(*memoria.Incremento("CDS"), -1);  // named nowhere
+  EXPECT_EQ(memoria.Incremento("AP"), nullptr);  // never in a table
+}
+
+// Acronyms named by a class before their own name, by their name before their
+// class, in no list, empty, longer than 15 bytes, and many of them: the same
+// increments as the search without memory.
+TEST_F(Memoria, MismosIncrementosQueLaBusquedaSinMemoria) {
+  std::string so = "5\r\nA\r\nA2\r\n\r\nB\r\nB2\r\n\r\nC\r\nC2\r\nC3\r\n\r\n";
+  Poner("siglaso.txt", so);
+  SiglasVolatilidad siglas;
+  siglas.incrementos.resize(4);
+  siglas.incrementos[0].listas[1] = {"X", "A2"};
+  siglas.incrementos[1].listas[1] = {"A", "C3"};
+  siglas.incrementos[2].listas[1] = {"B2", "UNA SIGLA LARGUISIMA"};
+  siglas.incrementos[3].listas[1] = {"B", "C2", ""};
+  TablaPartidos t;
+  const char* nombres[] = {"A", "A2", "B", "B2", "C", "C2", "C3", "X", "Z", "", "UNA SIGLA LARGUISIMA"};
+  for (int k = 0; k < 300; ++k) {
+    std::string sigla = k < 11 ? nombres[k] : "P";
+    if (k >= 11) sigla += std::to_string(k);
+    t.push_back({sigla, 1.0L / 1024, 0, 0, 0});
+  }
+  ClasesBajoDemanda c1("siglaso.txt"), c2("siglaso.txt");
+  MemoriaIncrementos memoria;
+  for (int vez = 0; vez < 2; ++vez) {
+    TablaIncrementos sin(4), con(4);
+    AcumularIncrementos(siglas, sin, t, Comicio::Primero, &c1);
+    AcumularIncrementos(siglas, con, t, Comicio::Primero, &c2, nullptr, &memoria);
+    for (int j = 0; j < 4; ++j) EXPECT_EQ(sin[j].votos, con[j].votos) << j;
+  }
+  const int esperado[] = {0, 0, 2, 2, 1, 1, 1, 0, -1, 3, 2};
+  for (int k = 0; k < 11; ++k) EXPECT_EQ(*memoria.Incremento(nombres[k]), esperado[k]) << k;
+  EXPECT_EQ(*memoria.Incremento("P299"), -1);
 }
 
 TEST_F(Memoria, SinClasesHastaQueUnaComparacionLasNecesita) {

@@ -133,24 +133,62 @@ TablaIncrementos LeerIncrementos() {
   return tabla;
 }
 
-// Two words of the acronym (overlapping when it is shorter than 16 bytes;
-// every byte when it is shorter than 8), mixed.
-std::size_t HashSigla::operator()(const std::string& s) const noexcept {
-  const std::size_t n = s.size();
-  std::uint64_t a = 0, b = n;
-  if (n >= 8) {
-    std::memcpy(&a, s.data(), 8);
-    std::memcpy(&b, s.data() + n - 8, 8);
-    for (std::size_t i = 8; i + 8 < n; i += 8) {
-      std::uint64_t w;
-      std::memcpy(&w, s.data() + i, 8);
-      a = (a ^ w) * 0x9E3779B97F4A7C15ULL;
-    }
-  } else {
-    for (std::size_t i = 0; i < n; ++i) a = a << 8 | static_cast<unsigned char>(s[i]);
-  }
-  std::uint64_t h = (a ^ (b * 0xC2B2AE3D27D4EB4FULL) ^ n) * 0x9E3779B97F4A7C15ULL;
+namespace {
+
+// An acronym of up to 15 bytes as two words: its length, then its bytes.
+bool Palabras(const std::string& s, std::uint64_t& a, std::uint64_t& b) {
+  if (s.size() > 15) return false;
+  std::uint8_t k[16] = {};
+  k[0] = static_cast<std::uint8_t>(s.size());
+  std::memcpy(k + 1, s.data(), s.size());
+  std::memcpy(&a, k, 8);
+  std::memcpy(&b, k + 8, 8);
+  return true;
+}
+
+std::size_t Mezcla(std::uint64_t a, std::uint64_t b) {
+  const std::uint64_t h = (a ^ (b * 0xC2B2AE3D27D4EB4FULL)) * 0x9E3779B97F4A7C15ULL;
   return static_cast<std::size_t>(h ^ h >> 31);
+}
+
+}  // namespace
+
+const int* MemoriaIncrementos::Incremento(const std::string& sigla) const {
+  std::uint64_t a, b;
+  if (!Palabras(sigla, a, b)) {
+    auto l = largas_.find(sigla);
+    return l == largas_.end() ? nullptr : &l->second;
+  }
+  if (cortas_.empty()) return nullptr;
+  const std::size_t mascara = cortas_.size() - 1;
+  for (std::size_t i = Mezcla(a, b) & mascara;; i = (i + 1) & mascara) {
+    const Corta& c = cortas_[i];
+    if (c.j == kLibre) return nullptr;
+    if (c.a == a && c.b == b) return &c.j;
+  }
+}
+
+void MemoriaIncrementos::Poner(const Corta& c) {
+  const std::size_t mascara = cortas_.size() - 1;
+  std::size_t i = Mezcla(c.a, c.b) & mascara;
+  while (cortas_[i].j != kLibre) i = (i + 1) & mascara;
+  cortas_[i] = c;
+}
+
+void MemoriaIncrementos::Guardar(const std::string& sigla, int j) {
+  Corta c{.j = j};
+  if (!Palabras(sigla, c.a, c.b)) {
+    largas_.emplace(sigla, j);
+    return;
+  }
+  if ((usadas_ + 1) * 2 > cortas_.size()) {
+    std::vector<Corta> antes(std::max<std::size_t>(64, cortas_.size() * 2));
+    antes.swap(cortas_);
+    for (const Corta& v : antes)
+      if (v.j != kLibre) Poner(v);
+  }
+  Poner(c);
+  ++usadas_;
 }
 
 void AcumularIncrementos(const SiglasVolatilidad& siglas, TablaIncrementos& tabla,
@@ -160,31 +198,50 @@ void AcumularIncrementos(const SiglasVolatilidad& siglas, TablaIncrementos& tabl
   const int lista = static_cast<int>(comicio);
   const long double signo = comicio == Comicio::Segundo ? 1 : -1;
   const std::size_t n = std::min(tabla.size(), siglas.incrementos.size());
-  // The blocks of token k of increment j, looked up once per memory.
-  std::vector<std::vector<const std::vector<int>*>> propios;
-  auto& bloques = memoria ? memoria->bloques : propios;
-  auto bloques_de = [&](std::size_t j, std::size_t k) {
-    if (bloques.size() < n) bloques.resize(n);
-    auto& b = bloques[j];
-    if (b.empty()) b.assign(siglas.incrementos[j].listas[lista].size(), nullptr);
-    if (!b[k]) b[k] = &clases->Bloques(siglas.incrementos[j].listas[lista][k]);
-    return *b[k];
-  };
   // The first increment whose list names the acronym; -1 when none does. The
   // classes are read at the first token that is not the acronym.
   auto buscar = [&](const std::string& sigla) {
-    const std::vector<int>* de_sigla = nullptr;
-    for (std::size_t j = 0; j < n; ++j) {
-      const auto& tokens = siglas.incrementos[j].listas[lista];
-      for (std::size_t k = 0; k < tokens.size(); ++k) {
-        if (tokens[k] == sigla) return static_cast<int>(j);
-        if (!clases) continue;
-        if (!de_sigla) de_sigla = &clases->Bloques(sigla);
-        if (!de_sigla->empty() && ClasesSiglas::Comparten(*de_sigla, bloques_de(j, k)))
+    for (std::size_t j = 0; j < n; ++j)
+      for (const std::string& token : siglas.incrementos[j].listas[lista])
+        if (token == sigla || (clases && clases->MismoGrupo(sigla, token)))
           return static_cast<int>(j);
-      }
-    }
     return -1;
+  };
+  // The same answer from the memory's indices: the first increment that names
+  // the acronym or a token of one of its blocks. The classes are read unless
+  // the first token of all is the acronym, as the search above reads them.
+  auto buscar_indizado = [&](const std::string& sigla) {
+    MemoriaIncrementos& m = *memoria;
+    const std::string* primero = nullptr;
+    std::size_t j_primero = 0;
+    if (!m.con_tokens) {
+      for (std::size_t j = 0; j < n; ++j)
+        for (const std::string& token : siglas.incrementos[j].listas[lista])
+          m.primero_de_token.try_emplace(token, static_cast<int>(j));
+      m.con_tokens = true;
+    }
+    for (std::size_t j = 0; j < n && !primero; ++j)
+      if (!siglas.incrementos[j].listas[lista].empty()) {
+        primero = &siglas.incrementos[j].listas[lista].front();
+        j_primero = j;
+      }
+    if (!primero) return -1;
+    if (*primero == sigla) return static_cast<int>(j_primero);
+    auto t = m.primero_de_token.find(sigla);
+    int j = t == m.primero_de_token.end() ? -1 : t->second;
+    if (!clases) return j;
+    if (!m.con_bloques) {
+      for (std::size_t k = 0; k < n; ++k)
+        for (const std::string& token : siglas.incrementos[k].listas[lista])
+          for (int b : clases->Bloques(token))
+            m.primero_de_bloque.try_emplace(b, static_cast<int>(k));
+      m.con_bloques = true;
+    }
+    for (int b : clases->Bloques(sigla)) {
+      auto p = m.primero_de_bloque.find(b);
+      if (p != m.primero_de_bloque.end() && (j < 0 || p->second < j)) j = p->second;
+    }
+    return j;
   };
   // The changes are Real6 values and R6(x + 0) is x for any of them: a party
   // without seats leaves the seat sums as they are.
@@ -193,12 +250,11 @@ void AcumularIncrementos(const SiglasVolatilidad& siglas, TablaIncrementos& tabl
     if (!(p.votos > 0)) continue;
     int j;
     if (memoria) {
-      auto m = memoria->incremento.find(p.sigla);
-      if (m != memoria->incremento.end()) {
-        j = m->second;
+      if (const int* m = memoria->Incremento(p.sigla)) {
+        j = *m;
       } else {
-        j = buscar(p.sigla);
-        memoria->incremento.emplace(p.sigla, j);
+        j = buscar_indizado(p.sigla);
+        memoria->Guardar(p.sigla, j);
       }
     } else {
       j = buscar(p.sigla);

@@ -3,6 +3,7 @@
 // ALafili.vox, the increment table and the volatility values.
 #pragma once
 #include <array>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -87,16 +88,34 @@ TablaIncrementos LeerIncrementos();
 // acronym still names it when both are in one equivalence class (tested only
 // after the exact comparison fails). With `cobertura`, it receives the sums of
 // the matched parties' shares, x100. With `memoria`, the increment found for
-// each acronym (-1 for none) and the classes of each token are kept there and
-// not searched for again: a caller that accumulates many tables of one election
+// each acronym (-1 for none) is kept there and not searched for again, and
+// the search goes through indices of the lists built once: a caller that accumulates many tables of one election
 // with the same file and classes passes one memory per election. The changes
 // of `tabla` are Real6 values (zero at first).
-struct HashSigla {
-  std::size_t operator()(const std::string& s) const noexcept;
-};
-struct MemoriaIncrementos {
-  std::unordered_map<std::string, int, HashSigla> incremento;  // by acronym
-  std::vector<std::vector<const std::vector<int>*>> bloques;    // by increment and token
+class MemoriaIncrementos {
+ public:
+  // The increment kept for the acronym; nullptr when it was not searched for.
+  const int* Incremento(const std::string& sigla) const;
+  void Guardar(const std::string& sigla, int j);
+
+  // For the searches: the first increment whose list names each token, and
+  // (once the classes are read) the first with a token in each class block.
+  bool con_tokens = false, con_bloques = false;
+  std::unordered_map<std::string, int> primero_de_token;
+  std::unordered_map<int, int> primero_de_bloque;
+
+ private:
+  // Acronyms of up to 15 bytes, as their length and bytes in two words, in
+  // an open-addressing table; longer ones in a map.
+  struct Corta {
+    std::uint64_t a = 0, b = 0;
+    int j = kLibre;
+  };
+  static constexpr int kLibre = -2;
+  void Poner(const Corta& c);
+  std::vector<Corta> cortas_;  // a power of two, at most half full
+  std::size_t usadas_ = 0;
+  std::unordered_map<std::string, int> largas_;
 };
 void AcumularIncrementos(const SiglasVolatilidad& siglas, TablaIncrementos& tabla,
                          const TablaPartidos& partidos, Comicio comicio,
