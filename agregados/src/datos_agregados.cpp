@@ -131,14 +131,9 @@ void PrepararTabla(const std::string& tag, int u, TablaPartidos& tabla, long dou
                    long double& S, TablaPartidos* cuentas) {
   OrdenarPorVotos(tabla, static_cast<int>(tabla.size()) - 1);
   EscribirFilas(tag + ".AUX", tabla);
-  if (cuentas) {
-    cuentas->clear();
-    for (const auto& fila : tabla) {
-      std::uint8_t b[kTamFilaPartido];
-      CodificarFila(fila, b);
-      cuentas->push_back(DecodificarFila(b));
-    }
-  }
+  // The rows are in the form the file holds already (ConvertirDatos); the
+  // sort only moved them.
+  if (cuentas) *cuentas = tabla;
   TotalesYCuotas(tabla, u, V, S);
 }
 
