@@ -1,7 +1,6 @@
 // Electoral regionalism: each lower item's vote against its upper item's and
 // against the mean of the upper item's lower items.
 #include <cmath>
-#include <unordered_map>
 
 #include "comun/numeros.h"
 #include "comun/palabras.h"
@@ -154,21 +153,24 @@ void CalculoRegionalismo(Corrida& c, int i, int j) {
     // first row in one of its classes. The rows' classes are taken at the
     // first test, when the class file is read.
     std::vector<int> primera;
-    std::unordered_map<int, int> primera_de_clase;
+    std::vector<int> primera_de_clase;  // by class; -1: no row of T_U in it
     bool clases_u = false;
     auto fila_de = [&](int id) {
       if (static_cast<std::size_t>(id) >= primera.size()) primera.resize(id + 1, -2);
       if (primera[id] == -2) {
         if (!clases_u) {
           for (int x = nu; x >= 0; --x)
-            for (int b : c.clases.Bloques(ids_u[x])) primera_de_clase[b] = x;
+            for (int b : c.clases.Bloques(ids_u[x])) {
+              if (static_cast<std::size_t>(b) >= primera_de_clase.size())
+                primera_de_clase.resize(b + 1, -1);
+              primera_de_clase[b] = x;
+            }
           clases_u = true;
         }
         primera[id] = -1;
         for (int b : c.clases.Bloques(id)) {
-          auto f = primera_de_clase.find(b);
-          if (f != primera_de_clase.end() && (primera[id] < 0 || f->second < primera[id]))
-            primera[id] = f->second;
+          const int f = static_cast<std::size_t>(b) < primera_de_clase.size() ? primera_de_clase[b] : -1;
+          if (f >= 0 && (primera[id] < 0 || f < primera[id])) primera[id] = f;
         }
       }
       return primera[id];
