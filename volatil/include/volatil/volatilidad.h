@@ -105,10 +105,11 @@ class MemoriaIncrementos {
   std::unordered_map<int, int> primero_de_bloque;
 
  private:
-  // Acronyms of up to 15 bytes, as their length and bytes in two words, in
-  // an open-addressing table; longer ones in a map.
+  // Acronyms of up to 15 bytes, as two words of their bytes and their
+  // length, in an open-addressing table; longer ones in a map.
   struct Corta {
     std::uint64_t a = 0, b = 0;
+    std::size_t n = 0;
     int j = kLibre;
   };
   static constexpr int kLibre = -2;
