@@ -18,9 +18,9 @@ std::string FormatoFijo(long double x, int decimales) {
 
 namespace {
 
-// A Real6 has 40 significant bits and 10^7 needs 24, so v * 10^d is exact in
-// the 64-bit significand for d <= 7; halves are rounded away from zero on
-// that exact value.
+// Beyond FormatoBits: a Real6 has 40 significant bits and 10^7 needs 24, so
+// v * 10^d is exact in the 64-bit significand for d <= 7; halves are rounded
+// away from zero on that exact value.
 const long double kPotencias[] = {1e0L, 1e1L, 1e2L, 1e3L, 1e4L, 1e5L, 1e6L, 1e7L};
 
 // The digits from the right, ending at `fin`: d decimals, the point, at least
@@ -53,29 +53,56 @@ char* CifrasFijas(unsigned long long a, int d, bool negativo, char* fin) {
 
 constexpr int kCifrasMax = 32;
 
-// FormatoReal of a stored value v in the kCifrasMax bytes before `fin`,
-// without a call to the math library: its start, or null when v or its
-// scaled value is 9e18 or more (or no number) or the decimals are not 0 to 7.
-char* FormatoCorto(long double v, int decimales, char* fin) {
-  const long double a = v < 0 ? -v : v;
-  if (!(a < 9e18L)) return nullptr;
-  const bool entero = static_cast<long double>(static_cast<long long>(a)) == a;
+// FormatoReal in the kCifrasMax bytes before `fin` for a zero and for
+// 2^-120 <= |x| < 2^62, in integer arithmetic on the bits of x: its 64-bit
+// significand rounded to the 40 bits of a Real6 (halves away from zero, as
+// R6), times 10^d (exact in 64 bits), rounded to a whole number (halves away
+// from zero). The start of the digits; null for any other x, for decimals
+// other than 0 to 7 and for a scaled value of 9e18 or more.
+char* FormatoBits(long double x, int decimales, char* fin) {
+  static constexpr std::uint64_t kPotencias10[] = {1, 10, 100, 1000, 10000, 100000, 1000000,
+                                                   10000000};
+  constexpr std::uint64_t kTope = 9000000000000000000u;
+  std::uint64_t m;
+  std::uint16_t signo_exp;
+  std::memcpy(&m, &x, 8);
+  std::memcpy(&signo_exp, reinterpret_cast<const char*>(&x) + 8, 2);
+  if (m == 0 && (signo_exp & 0x7FFF) == 0) {  // a zero is stored as +0
+    *--fin = '0';
+    return fin;
+  }
+  int e = (signo_exp & 0x7FFF) - 16383;  // |x| = m * 2^(e - 63)
+  if (e < -120 || e > 61 || !(m >> 63)) return nullptr;
+  std::uint64_t q = (m >> 24) + ((m >> 23) & 1);
+  if (q >> 40) {
+    q >>= 1;
+    ++e;
+  }
+  const int s = 39 - e;  // the stored value is q / 2^s, q of 40 bits
+  const bool entero = s <= 0 || (s < 40 && (q & ((std::uint64_t{1} << s) - 1)) == 0);
   const int d = entero ? 0 : decimales;
   if (d < 0 || d > 7) return nullptr;
-  const long double escalado = a * kPotencias[d];
-  if (!(escalado < 9e18L)) return nullptr;
-  auto r = static_cast<long long>(escalado);  // the whole part; the rest is exact
-  if (escalado - static_cast<long double>(r) >= 0.5L) ++r;
-  return CifrasFijas(static_cast<unsigned long long>(r), d, v < 0, fin);
+  const std::uint64_t escalado = q * kPotencias10[d];  // below 2^64
+  std::uint64_t r;
+  if (s <= 0) {
+    r = escalado << -s;  // below 2^63
+    if (r >= kTope) return nullptr;
+  } else if (s < 64) {
+    if ((escalado >> s) >= kTope) return nullptr;
+    r = (escalado >> s) + ((escalado >> (s - 1)) & 1);
+  } else {
+    r = s == 64 ? escalado >> 63 : 0;
+  }
+  return CifrasFijas(r, d, signo_exp >> 15, fin);
 }
 
 }  // namespace
 
 std::string FormatoReal(long double x, int decimales) {
-  long double v = R6(x);
   char buf[kCifrasMax];
-  if (char* p = FormatoCorto(v, decimales, buf + sizeof buf))
+  if (char* p = FormatoBits(x, decimales, buf + sizeof buf))
     return std::string(p, buf + sizeof buf);
+  long double v = R6(x);
   bool entero = v - std::trunc(v) == 0;
   int d = entero ? 0 : decimales;
   long double escalado = v * (d >= 0 && d <= 7 ? kPotencias[d] : std::pow(10.0L, d));
@@ -88,7 +115,7 @@ std::string FormatoReal(long double x, int decimales) {
 
 void EscribirReal(Salida& f, long double x, int ancho, int decimales, Sigue sigue) {
   char buf[kCifrasMax];
-  if (char* p = FormatoCorto(R6(x), decimales, buf + sizeof buf))
+  if (char* p = FormatoBits(x, decimales, buf + sizeof buf))
     f.Texto(std::string_view(p, static_cast<std::size_t>(buf + sizeof buf - p)), ancho);
   else
     f.Texto(FormatoReal(x, decimales), ancho);

@@ -80,6 +80,7 @@ TEST(FormatoReal, ComoLaReferencia) {
   std::vector<long double> valores = {0.0L, -0.0L, 0.5L, -0.5L, 0.125L, -0.125L, 2.5L,
                                       1e-9L, -1e-9L, 0.0005L, 0.00049999L, 9e18L, -9e18L,
                                       8.999999e18L, 0x1p62L, 0x1p63L, 1e30L, -1e30L, 1e15L + 0.5L,
+                                      0x1p-120L, -0x1p-121L, 0x1p-128L, -0x1p-129L, 0x1.fffffffffp61L,
                                       123456789.123456789L};
   // Real6 values of every size: 40 random significant bits, some ending in
   // zeros (exact halves once scaled), both signs.
@@ -89,6 +90,18 @@ TEST(FormatoReal, ComoLaReferencia) {
     m &= ~((std::uint64_t{1} << (azar() % 40)) - 1);
     const int e = static_cast<int>(azar() % 110) - 60;
     const long double v = std::ldexp(static_cast<long double>(m), e - 39);
+    valores.push_back(azar() % 2 ? v : -v);
+  }
+  // Values between Real6 values, rounded to one first: 64 random bits, halves
+  // between two Real6 values (bit 23 alone below the 40 kept) and carries into
+  // the next power of two (all ones), of every size, tiny ones too.
+  for (int i = 0; i < 20000; ++i) {
+    std::uint64_t m = azar() | (std::uint64_t{1} << 63);
+    if (i % 4 == 1) m = (m & ~((std::uint64_t{1} << 24) - 1)) | (std::uint64_t{1} << 23);
+    if (i % 4 == 2) m |= (std::uint64_t{1} << 24) - 1;
+    if (i % 16 == 3) m = ~std::uint64_t{0};
+    const int e = static_cast<int>(azar() % 200) - 135;
+    const long double v = std::ldexp(static_cast<long double>(m), e - 63);
     valores.push_back(azar() % 2 ? v : -v);
   }
   for (long double v : valores)
