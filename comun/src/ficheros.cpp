@@ -695,12 +695,6 @@ bool FicheroRegistros::Fin() {
   return std::ftell(f_) / static_cast<long>(tam_) >= Tamano();
 }
 
-long double FicheroRegistros::LeerR6() {
-  Real6 r;
-  Leer(r.data());
-  return DecodificarReal6(r);
-}
-
 void FicheroRegistros::EscribirR6(long double x) {
   Real6 r = CodificarReal6(x);
   Escribir(r.data());

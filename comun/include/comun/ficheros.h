@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "comun/real6.h"
+
 namespace talvero {
 
 class Temporal;
@@ -178,7 +180,17 @@ class FicheroRegistros {
   void Posicionar(long registro);
   long Tamano();
   bool Fin();
-  long double LeerR6();            // for files of 6-byte reals
+  long double LeerR6() {  // for files of 6-byte reals
+    if (tam_ == sizeof(Real6) && ventana_ > 0 && pos_ >= desde_ &&
+        pos_ + static_cast<long>(sizeof(Real6)) <= desde_ + lleno_) {
+      const std::uint8_t* r = datos_.data() + (pos_ - desde_);
+      pos_ += static_cast<long>(sizeof(Real6));
+      return DecodificarReal6(r);
+    }
+    Real6 r;
+    LeerFuera(r.data());
+    return DecodificarReal6(r);
+  }
   void EscribirR6(long double x);  // rounded to Real6
   void EscribirR6(std::span<const long double> x);
   void Cerrar();
