@@ -70,10 +70,7 @@ bool LeerLineaPartido(EntradaTexto& f, FilaPartido& fila, std::string& error) {
   fila = FilaPartido{};
   while (f.Ver() == ' ') f.Leer();
   int linea = f.NumeroLinea();
-  while (!f.Fin() && f.Ver() != ' ' && f.Ver() != '\r' && f.Ver() != '\n') {
-    char c = static_cast<char>(f.Leer());
-    if (fila.sigla.size() < 15) fila.sigla += c;
-  }
+  fila.sigla = f.LeerHastaBlanco().substr(0, 15);
   if (f.Ver() != ' ') {
     error = "Error: línea "_cp + std::to_string(linea) +
             " del fichero de datos mal formada (las siglas deben ir seguidas de un blanco, "

@@ -371,19 +371,26 @@ void SalidaTexto::Cerrar() {
   if (!cortado || r != 0) ErrorEjecucion(kErrorEscritura, nombre_);
 }
 
-bool EntradaTexto::Abrir(const std::string& ruta) {
-  nombre_ = ruta;
+void EntradaTexto::Empezar() {
   pos_ = contado_ = 0;
   linea_ = 1;
+  const void* z = std::memchr(datos_.data(), 26, datos_.size());
+  final_ = z ? static_cast<std::size_t>(static_cast<const char*>(z) - datos_.data())
+             : datos_.size();
+}
+
+bool EntradaTexto::Abrir(const std::string& ruta) {
+  nombre_ = ruta;
   datos_.clear();
-  return LeerTodo(ruta, false, datos_);
+  const bool abierto = LeerTodo(ruta, false, datos_);
+  Empezar();
+  return abierto;
 }
 
 void EntradaTexto::Usar(const std::string& ruta, std::string datos) {
   nombre_ = ruta;
-  pos_ = contado_ = 0;
-  linea_ = 1;
   datos_ = std::move(datos);
+  Empezar();
 }
 
 void EntradaTexto::AbrirObligatorio(const std::string& ruta) {
@@ -431,46 +438,56 @@ std::string EntradaTexto::LeerLinea(std::size_t max) {
 
 void EntradaTexto::SaltarLinea() { LeerLinea(0); }
 
+namespace {
+bool Blanco(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+}  // namespace
+
 void EntradaTexto::SaltarBlancos() {
-  while (!Fin()) {
-    char c = datos_[pos_];
-    if (c != ' ' && c != '\t' && c != '\r' && c != '\n') break;
-    ++pos_;
-  }
+  const char* const d = datos_.data();
+  std::size_t i = pos_;
+  while (i < final_ && Blanco(d[i])) ++i;
+  pos_ = i;
 }
 
 bool EntradaTexto::RestoEnBlanco() const {
-  for (std::size_t i = pos_; i < datos_.size() && datos_[i] != 26; ++i) {
-    char c = datos_[i];
-    if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return false;
-  }
+  for (std::size_t i = pos_; i < final_; ++i)
+    if (!Blanco(datos_[i])) return false;
   return true;
+}
+
+std::string_view EntradaTexto::LeerHastaBlanco() {
+  const char* const d = datos_.data();
+  const std::size_t desde = pos_;
+  std::size_t i = pos_;
+  while (i < final_ && d[i] != ' ' && d[i] != '\r' && d[i] != '\n') ++i;
+  pos_ = i;
+  return {d + desde, i - desde};
 }
 
 std::size_t EntradaTexto::LeerNumero(bool entero) {
   SaltarBlancos();
   if (Fin()) Error(kLecturaTrasFin);
+  const char* const d = datos_.data();
   const std::size_t inicio = pos_;
+  std::size_t i = pos_;
   auto digitos = [&] {
-    const std::size_t desde = pos_;
-    while (!Fin() && datos_[pos_] >= '0' && datos_[pos_] <= '9') ++pos_;
-    return pos_ - desde;
+    const std::size_t desde = i;
+    while (i < final_ && d[i] >= '0' && d[i] <= '9') ++i;
+    return i > desde;
   };
-  if (datos_[pos_] == '+' || datos_[pos_] == '-') ++pos_;
-  bool valido = digitos() > 0;
-  if (!entero && valido && !Fin() && datos_[pos_] == '.') {
-    ++pos_;
-    valido = digitos() > 0;
+  if (d[i] == '+' || d[i] == '-') ++i;
+  bool valido = digitos();
+  if (!entero && valido && i < final_ && d[i] == '.') {
+    ++i;
+    valido = digitos();
   }
-  if (!entero && valido && !Fin() && (datos_[pos_] == 'e' || datos_[pos_] == 'E')) {
-    ++pos_;
-    if (!Fin() && (datos_[pos_] == '+' || datos_[pos_] == '-')) ++pos_;
-    valido = digitos() > 0;
+  if (!entero && valido && i < final_ && (d[i] == 'e' || d[i] == 'E')) {
+    ++i;
+    if (i < final_ && (d[i] == '+' || d[i] == '-')) ++i;
+    valido = digitos();
   }
-  if (valido && !Fin()) {
-    char c = datos_[pos_];
-    valido = c == ' ' || c == '\t' || c == '\r' || c == '\n';
-  }
+  if (valido && i < final_) valido = Blanco(d[i]);
+  pos_ = i;
   if (!valido) Error(kNumeroNoValido);
   return inicio;
 }

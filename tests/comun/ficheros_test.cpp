@@ -51,6 +51,27 @@ TEST(LeerNumeros, RealesEnterosYErrores) {
   std::filesystem::remove_all(dir);
 }
 
+// Ctrl-Z ends the text wherever it stands: what follows it is never read.
+TEST(LeerNumeros, CtrlZTerminaElTexto) {
+  auto dir = std::filesystem::temp_directory_path() / ("talvero_cz_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  auto ruta = (dir / "n.txt").string();
+  std::ofstream(ruta, std::ios::binary) << "A 1 2\x1a 3\r\nB 4\r\n";
+  EntradaTexto f;
+  ASSERT_TRUE(f.Abrir(ruta));
+  EXPECT_EQ(f.LeerHastaBlanco(), "A");
+  EXPECT_EQ(f.LeerReal(), 1.0L);
+  EXPECT_EQ(f.LeerEntero(), 2);
+  EXPECT_TRUE(f.Fin());
+  EXPECT_TRUE(f.RestoEnBlanco());
+  EXPECT_EQ(f.Ver(), 26);
+  EXPECT_EQ(f.LeerLinea(80), "");
+  EXPECT_FALLO(f.LeerReal(), 100, "100");
+  f.Reiniciar();
+  EXPECT_EQ(f.LeerLinea(80), "A 1 2");
+  std::filesystem::remove_all(dir);
+}
+
 // A real too large for a Real6 is error 205 at its reading, with the file and
 // its line; the largest ones that fit are read as written.
 TEST(LeerNumeros, RealFueraDeReal6) {

@@ -119,7 +119,7 @@ class EntradaTexto {
   // with them), which its errors name.
   void Usar(const std::string& ruta, std::string datos);
   void Reiniciar() { pos_ = 0; }
-  bool Fin() const { return pos_ >= datos_.size() || datos_[pos_] == 26; }
+  bool Fin() const { return pos_ >= final_; }
   // The next byte, 26 at the end.
   int Leer() { return Fin() ? 26 : static_cast<unsigned char>(datos_[pos_++]); }
   // The next byte without taking it, 26 at the end.
@@ -134,15 +134,20 @@ class EntradaTexto {
   // The run-time error report naming this file and the line of the reading position.
   [[noreturn]] void Error(int codigo) const;
   const std::string& Nombre() const { return nombre_; }
+  // The bytes from the reading position up to a blank, a line end or the
+  // end, taken.
+  std::string_view LeerHastaBlanco();
   void Cerrar() {
     datos_.clear();
-    pos_ = contado_ = 0;
+    pos_ = contado_ = final_ = 0;
     linea_ = 1;
   }
 
  private:
+  void Empezar();                       // the text read: its end found, from its start
   std::size_t LeerNumero(bool entero);  // the number read: its start; it ends at pos_
   std::string datos_;
+  std::size_t final_ = 0;  // the text's end: its first Ctrl-Z or its length
   std::size_t pos_ = 0;
   mutable std::size_t contado_ = 0;  // NumeroLinea: the line ends before contado_ are
   mutable int linea_ = 1;            // counted in linea_
