@@ -27,9 +27,14 @@ Posiciones::Posiciones(const BloquesFichero& posiciones) {
 
 void Posiciones::Poner(TablaPartidos& t, int u) const {
   for (int i = 0; i <= u; ++i) {
-    auto v = valor_.find(t[i].sigla);
-    t[i].desviacion = v == valor_.end() ? 0 : R6(v->second);
+    const long double* v = Buscar(t[i].sigla);
+    t[i].desviacion = v ? R6(*v) : 0;
   }
+}
+
+const long double* Posiciones::Buscar(const std::string& sigla) const {
+  auto v = valor_.find(sigla);
+  return v == valor_.end() ? nullptr : &v->second;
 }
 
 long double PolarizacionSartori(const TablaPartidos& t, int u) {

@@ -29,10 +29,21 @@ bool ConPosiciones(Corrida& c) {
 
 }  // namespace
 
-void EscribirVectorIndices(Corrida& c, EscritorBloques& dd, TablaPartidos& t, int u) {
+void EscribirVectorIndices(Corrida& c, EscritorBloques& dd, TablaPartidos& t, int u,
+                           const std::vector<int>& ids) {
   PonerPosicionesTabla posiciones;
+  // As Posiciones::Poner, each acronym looked up once per run (by its id).
   if (ConPosiciones(c))
-    posiciones = [&c](TablaPartidos& tabla, int n) { c.posiciones.Poner(tabla, n); };
+    posiciones = [&c, &ids](TablaPartidos& tabla, int n) {
+      for (int r = 0; r <= n; ++r) {
+        const auto id = static_cast<std::size_t>(ids[r]);
+        if (id >= c.posicion_de.size()) c.posicion_de.resize(id + 1, {false, nullptr});
+        auto& [buscada, valor] = c.posicion_de[id];
+        if (!buscada) valor = c.posiciones.Buscar(tabla[r].sigla);
+        buscada = true;
+        tabla[r].desviacion = valor ? R6(*valor) : 0;
+      }
+    };
   dd.Valores(CalcularVectorIndices(t, u, posiciones));
 }
 
@@ -44,7 +55,7 @@ bool CalculoItem(EscritorBloques& dd, Corrida& c, RegItem& item, int nivel) {
     long double V = 0, S = 0;
     c.trabajo_de.reset();  // the work file follows this table
     const bool con = TablaDeItem(c.base, c.trabajo, item, tabla, n, V, S);
-    GuardarCuotas(c, item, con, tabla, n);
+    const CuotasItem& cuotas = GuardarCuotas(c, item, con, tabla, n);
     if (!con) return false;
     // Tested before truncating: a sum far beyond 16 bits does not fit an integer.
     if (!(S > -1 && S < 65536))
@@ -54,7 +65,7 @@ bool CalculoItem(EscritorBloques& dd, Corrida& c, RegItem& item, int nivel) {
     item.tipo = TipoDistrito(item.cuenta);
     item.votos = V;
     dd.Bloque(item);
-    EscribirVectorIndices(c, dd, tabla, n);
+    EscribirVectorIndices(c, dd, tabla, n, cuotas.ids);
   } catch (const Fallo& f) {
     // A value too large for the 6-byte real: the report names the unit.
     if (f.Codigo() != kDesbordamiento || !f.Fichero().empty()) throw;

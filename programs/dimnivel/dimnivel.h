@@ -40,6 +40,8 @@ struct Corrida {
   bool posiciones_leidas = false;
   bool con_posiciones = false;  // siglapo.txt could be opened
   Posiciones posiciones;
+  // Each acronym's position by Equivalencias id: looked up yet, and the value (null: none).
+  std::vector<std::pair<bool, const long double*>> posicion_de;
   Equivalencias clases;
   // Each item's table by item key, and the item whose table was taken from
   // here last: the party work file is brought up to it (AlDiaTrabajo) before
@@ -53,7 +55,8 @@ struct Corrida {
 };
 
 // Keeps an item's table just built by TablaDeItem (con false: it had no results).
-void GuardarCuotas(Corrida& c, const RegItem& item, bool con, const TablaPartidos& tabla, int n);
+const CuotasItem& GuardarCuotas(Corrida& c, const RegItem& item, bool con,
+                                const TablaPartidos& tabla, int n);
 // The item's table: kept, or built by TablaDeItem and kept.
 const CuotasItem& Cuotas(Corrida& c, const RegItem& item);
 // Leaves the party work file as building the last table asked for would have left it.
@@ -61,7 +64,9 @@ void AlDiaTrabajo(Corrida& c);
 
 void CalculoNiveles(Corrida& c, int nivel);
 bool CalculoItem(EscritorBloques& dd, Corrida& c, RegItem& item, int nivel);
-void EscribirVectorIndices(Corrida& c, EscritorBloques& dd, TablaPartidos& tabla, int n);
+// `ids`: the rows' acronyms (Equivalencias ids).
+void EscribirVectorIndices(Corrida& c, EscritorBloques& dd, TablaPartidos& tabla, int n,
+                           const std::vector<int>& ids);
 
 void InformeNivel(SalidaTexto& out, Corrida& c, int nivel);
 

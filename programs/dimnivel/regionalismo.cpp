@@ -81,11 +81,12 @@ Corrida::~Corrida() {
   }
 }
 
-void GuardarCuotas(Corrida& c, const RegItem& item, bool con, const TablaPartidos& tabla, int n) {
+const CuotasItem& GuardarCuotas(Corrida& c, const RegItem& item, bool con,
+                                const TablaPartidos& tabla, int n) {
   CuotasItem& t = c.cuotas[ClaveCuotas(item)];
   t = CuotasItem{};
   t.con_resultados = con;
-  if (!con) return;
+  if (!con) return t;
   t.ids.resize(n + 1);
   t.votos.resize(n + 1);
   for (int r = 0; r <= n; ++r) {
@@ -93,6 +94,7 @@ void GuardarCuotas(Corrida& c, const RegItem& item, bool con, const TablaPartido
     t.votos[r] = static_cast<double>(tabla[r].votos);
     if (tabla[r].pane != 0) t.pane = R6(t.pane + tabla[r].votos);
   }
+  return t;
 }
 
 const CuotasItem& Cuotas(Corrida& c, const RegItem& item) {
@@ -106,8 +108,7 @@ const CuotasItem& Cuotas(Corrida& c, const RegItem& item) {
   long double V = 0, S = 0;
   c.trabajo_de.reset();  // the work file follows this table
   const bool con = TablaDeItem(c.base, c.trabajo, item, tabla, n, V, S);
-  GuardarCuotas(c, item, con, tabla, n);
-  return c.cuotas[ClaveCuotas(item)];
+  return GuardarCuotas(c, item, con, tabla, n);
 }
 
 bool AbrirRegional(Corrida& c, FicheroRegistros& reg, const std::string& fichero) {

@@ -65,6 +65,8 @@ class Posiciones {
   Posiciones() = default;
   explicit Posiciones(const BloquesFichero& posiciones);
   void Poner(TablaPartidos& t, int u) const;  // as PonerPosiciones
+  // The acronym's position as read (Poner stores it rounded to Real6); null when unlisted.
+  const long double* Buscar(const std::string& sigla) const;
 
  private:
   std::unordered_map<std::string, long double> valor_;
