@@ -19,6 +19,15 @@ long double SumaCuadradosDesviaciones(const TablaPartidos& t, int ultima) {
   return suma;
 }
 
+// The indices from those sums, u + 1 rows summed.
+long double Rae(long double suma_abs, int u) {
+  const long double factor = 100.0L / static_cast<long double>(u + 1);
+  return R6(factor * suma_abs);
+}
+long double Gallagher(long double suma_cuadrados) {
+  return R6(50.0L * std::sqrt(2.0L * suma_cuadrados));
+}
+
 // s/v - 1 of a represented party; 1 stands for an unrepresented one.
 long double RazonMenosUno(const FilaPartido& f) { return f.escanos / f.votos - 1; }
 
@@ -50,9 +59,16 @@ long double IndiceSaintLague(const TablaPartidos& t, int u) {
   return R6(100.0L * suma);
 }
 
-long double IndiceRae(const TablaPartidos& t, int u) {
-  long double factor = 100.0L / static_cast<long double>(u + 1);
-  return R6(factor * SumaAbsDesviaciones(t, u));
+long double IndiceRae(const TablaPartidos& t, int u) { return Rae(SumaAbsDesviaciones(t, u), u); }
+
+std::vector<long double> RaeSucesivos(const TablaPartidos& t, int u) {
+  std::vector<long double> r(u + 1);
+  long double suma = 0;  // SumaAbsDesviaciones(t, m), step by step
+  for (int m = 0; m <= u; ++m) {
+    suma += std::fabs(t[m].desviacion);
+    r[m] = Rae(suma, m);
+  }
+  return r;
 }
 
 long double IndiceRaeCorregido(const TablaPartidos& t, int u) {
@@ -72,7 +88,17 @@ long double IndiceLijphart(const TablaPartidos& t, int u, int& partido) {
 }
 
 long double IndiceGallagher(const TablaPartidos& t, int u) {
-  return R6(50.0L * std::sqrt(2.0L * SumaCuadradosDesviaciones(t, u)));
+  return Gallagher(SumaCuadradosDesviaciones(t, u));
+}
+
+std::vector<long double> GallagherSucesivos(const TablaPartidos& t, int u) {
+  std::vector<long double> r(u + 1);
+  long double suma = 0;  // SumaCuadradosDesviaciones(t, m), step by step
+  for (int m = 0; m <= u; ++m) {
+    suma += t[m].desviacion * t[m].desviacion;
+    r[m] = Gallagher(suma);
+  }
+  return r;
 }
 
 long double IndiceGallagherLijphart(const TablaPartidos& t, int u) {

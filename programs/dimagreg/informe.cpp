@@ -139,14 +139,15 @@ void TablaSucesivos(SalidaTexto& f, const TablaPartidos& tabla, int u, Sucesivos
   f.Linea(rae ? " Indices de Rae sucesivos (%) " : " Indices de cuadrados mínimos sucesivos (%)"_cp);
   f.Linea("   ( umbral de 0.5% votos señalado con * ) "_cp);
   Cabecera(f, {{"m ", 4}, {"  Indice (m) ", 0}});
+  // The index of the first m rows is the index of a table ending at row m - 1.
+  const std::vector<long double> valores =
+      rae ? RaeSucesivos(tabla, u) : GallagherSucesivos(tabla, u);
   for (int m = 1; m <= u + 1; ++m) {
     f.Texto(" ");
     f.Texto(Cifras(m), 2);
     f.Texto(" ");
     f.Tab();
-    // The index of the first m rows is the index of a table ending at row m - 1.
-    long double valor = rae ? IndiceRae(tabla, m - 1) : IndiceGallagher(tabla, m - 1);
-    EscribirReal(f, valor, 10, 3, Sigue::kNada);
+    EscribirReal(f, valores[m - 1], 10, 3, Sigue::kNada);
     if (m == t + 1) {
       f.Tab();
       f.Texto(" * ");

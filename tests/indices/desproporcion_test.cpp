@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
+#include <string>
+
 #include "construir.h"
 #include "indices/indices.h"
 
@@ -82,4 +86,31 @@ TEST(Desproporcionalidad, ValoresEnterosSalenExactos) {
   EXPECT_EQ(IndiceSaintLague(t, u), 0);
   EXPECT_EQ(IndiceLijphart(t, u, p), 0);
   EXPECT_EQ(IndiceMackieRose(IndiceLoosemoreHanby(t, u)), 100);
+}
+
+// The indices of the first m rows, for every m at once, are the indices of
+// the table ending at row m - 1, to the last bit.
+TEST(Desproporcionalidad, SucesivosComoCadaTabla) {
+  std::mt19937_64 azar(7);
+  for (int caso = 0; caso < 50; ++caso) {
+    std::vector<Partido> partidos;
+    const int filas = 1 + static_cast<int>(azar() % 120);
+    for (int i = 0; i < filas; ++i) {
+      std::string sigla = "P";
+      sigla += std::to_string(i);
+      partidos.push_back({sigla, static_cast<long double>(azar() % 2000000),
+                          static_cast<long double>(azar() % 40)});
+    }
+    partidos[0].votos += 1;  // one party with votes at least
+    int u;
+    const TablaPartidos t = Construir(partidos, u);
+    const auto rae = RaeSucesivos(t, u), gallagher = GallagherSucesivos(t, u);
+    ASSERT_EQ(rae.size(), static_cast<std::size_t>(u + 1));
+    ASSERT_EQ(gallagher.size(), static_cast<std::size_t>(u + 1));
+    for (int m = 0; m <= u; ++m) {
+      const long double r = IndiceRae(t, m), g = IndiceGallagher(t, m);
+      EXPECT_EQ(std::memcmp(&rae[m], &r, 10), 0) << caso << " " << m;
+      EXPECT_EQ(std::memcmp(&gallagher[m], &g, 10), 0) << caso << " " << m;
+    }
+  }
 }

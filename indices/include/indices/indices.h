@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "comun/palabras.h"
 #include "indices/tabla.h"
@@ -18,6 +19,9 @@ long double IndiceMackieRose(long double loosemore_hanby);
 long double IndiceLijphart(const TablaPartidos& t, int u, int& partido);  // partido 1-based
 long double IndiceGallagher(const TablaPartidos& t, int u);
 long double IndiceGallagherLijphart(const TablaPartidos& t, int u);
+// IndiceRae(t, m) and IndiceGallagher(t, m) for every m = 0..u, from running sums.
+std::vector<long double> RaeSucesivos(const TablaPartidos& t, int u);
+std::vector<long double> GallagherSucesivos(const TablaPartidos& t, int u);
 long double IndiceL1(const TablaPartidos& t, int u);  // ratios
 long double IndiceL2(const TablaPartidos& t, int u);
 long double IndiceLoo(const TablaPartidos& t, int u, int& partido);
