@@ -26,21 +26,29 @@ std::vector<std::pair<Votos, int>> Orden(const TablaPartidos& t, int n) {
 
 namespace {
 
-// When every vote is a Real6 value and there are at most 256 rows, each
-// (votes, row) pair as one integer in the pairs' order: the double's bits made
-// monotonic (zero as +0), whose 13 low significand bits are zero and are
-// dropped, complemented for the descending order, with the row below them.
+// When every vote is zero or a normal value whose 24 low significand bits
+// are zero (as every Real6 value) and there are at most 256 rows, each
+// (votes, row) pair as one integer in the pairs' order, from the bits of the
+// extended value: exponent and top 39 fraction bits made monotonic over both
+// signs (zero of either sign as one), complemented for the descending order,
+// with the row below them.
 bool ClavesDeOrden(const TablaPartidos& t, int n, std::vector<std::uint64_t>& claves) {
   if (n >= 256) return false;
   claves.resize(n + 1);
+  constexpr std::uint64_t kCero = std::uint64_t{1} << 54;
   for (int i = 0; i <= n; ++i) {
-    const double v = static_cast<double>(t[i].votos);
-    if (static_cast<long double>(v) != t[i].votos) return false;
-    std::uint64_t b = 0;
-    if (v != 0) std::memcpy(&b, &v, sizeof b);
-    if (b & 0x1FFF) return false;
-    const std::uint64_t monotono = b >> 63 ? ~b : b | std::uint64_t{1} << 63;
-    claves[i] = (~monotono >> 13) << 8 | static_cast<std::uint64_t>(i);
+    std::uint64_t m;
+    std::uint16_t se;
+    std::memcpy(&m, &t[i].votos, 8);
+    std::memcpy(&se, reinterpret_cast<const char*>(&t[i].votos) + 8, 2);
+    const std::uint64_t e = se & 0x7FFF;
+    std::uint64_t orden = kCero;
+    if (e != 0 || m != 0) {
+      if (e == 0 || e == 0x7FFF || !(m >> 63) || (m & 0xFFFFFF)) return false;
+      const std::uint64_t magnitud = e << 39 | (m >> 24 & ((std::uint64_t{1} << 39) - 1));
+      orden = se & 0x8000 ? kCero - magnitud : kCero + magnitud;
+    }
+    claves[i] = (2 * kCero - orden) << 8 | static_cast<std::uint64_t>(i);
   }
   return true;
 }

@@ -67,10 +67,11 @@ TEST(OrdenarPorVotos, ElOrdenDelOrdenamientoPorIntercambios) {
 // and values a double does not hold.
 TEST(OrdenarPorVotos, ElOrdenConCerosNegativosYVotosNoReal6) {
   const long double valores[] = {0.0L, -0.0L, R6(1.0L / 3), -R6(1.0L / 3), R6(2.0L / 3),
-                                 1.0L / 3, 0.1L, -7.0L, 1e300L, 0x1p-1000L};
+                                 1.0L / 3, 0.1L, -7.0L, 1e300L, 0x1p-1000L, -0x1p-5000L,
+                                 0x1p-5000L};
   std::mt19937 azar(11);
   for (int caso = 0; caso < 300; ++caso) {
-    const int filas = 1 + caso % 40, distintos = 2 + caso % 9;
+    const int filas = 1 + caso % 40, distintos = 2 + caso % 11;
     TablaPartidos t;
     for (int i = 0; i < filas; ++i)
       t.push_back({std::to_string(i), valores[azar() % distintos], 0, 0, 0});
