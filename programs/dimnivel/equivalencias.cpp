@@ -16,10 +16,9 @@ Equivalencias::Clave Equivalencias::DeSigla(const std::string& sigla) {
 
 std::size_t Equivalencias::Hueco(const Clave& k) const {
   const std::size_t mascara = huecos_.size() - 1;
-  std::size_t h = static_cast<std::size_t>((k.a * 0x9E3779B97F4A7C15ULL) ^
-                                           (k.b * 0xC2B2AE3D27D4EB4FULL)) >> 20;
+  const std::uint64_t mezcla = (k.a ^ (k.b * 0xC2B2AE3D27D4EB4FULL)) * 0x9E3779B97F4A7C15ULL;
+  std::size_t h = static_cast<std::size_t>(mezcla >> desplazamiento_);
   for (;; h = (h + 1) & mascara) {
-    h &= mascara;
     const int id = huecos_[h];
     if (id < 0 || claves_[id] == k) return h;
   }
@@ -27,6 +26,8 @@ std::size_t Equivalencias::Hueco(const Clave& k) const {
 
 void Equivalencias::Ampliar() {
   huecos_.assign(huecos_.empty() ? 512 : 2 * huecos_.size(), -1);
+  desplazamiento_ = 64;
+  for (std::size_t n = huecos_.size(); n > 1; n /= 2) --desplazamiento_;
   for (int id = 0; id < static_cast<int>(claves_.size()); ++id)
     if (siglas_[id].size() <= 15) huecos_[Hueco(claves_[id])] = id;
 }

@@ -35,6 +35,7 @@ class Equivalencias {
   // The ids of the short acronyms by open addressing (-1: an empty slot);
   // longer ones in largas_.
   std::vector<int> huecos_;
+  int desplazamiento_ = 64;  // 64 - log2 of the slots: the hash's top bits pick the slot
   std::vector<Clave> claves_;  // by id
   std::unordered_map<std::string, int> largas_;
   std::vector<std::string> siglas_;
