@@ -43,6 +43,10 @@ void Esperar(const Cerrojo& c) {
 }  // namespace
 
 bool BloquearDirectorio(const std::string& dir) {
+  // Once held, the current directory stays held: no program changes it.
+  static bool actual = false;
+  if (dir.empty() && actual) return false;
+  actual = actual || dir.empty();
   // "." is no name to look up: the directory as typed.
   const std::string ruta = RutaTecleada(dir + ".");
   auto& tomados = Tomados();
