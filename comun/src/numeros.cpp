@@ -1,5 +1,6 @@
 #include "comun/numeros.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -53,13 +54,31 @@ char* CifrasFijas(unsigned long long a, int d, bool negativo, char* fin) {
 
 constexpr int kCifrasMax = 32;
 
-// FormatoReal in the kCifrasMax bytes before `fin` for a zero and for
-// 2^-120 <= |x| < 2^62, in integer arithmetic on the bits of x: its 64-bit
-// significand rounded to the 40 bits of a Real6 (halves away from zero, as
-// R6), times 10^d (exact in 64 bits), rounded to a whole number (halves away
-// from zero). The start of the digits; null for any other x, for decimals
+// A number as FormatoReal writes it: the whole number r of its digits, d
+// decimals and its sign.
+struct Cifrado {
+  std::uint64_t r;
+  int d;
+  bool negativo;
+  int Largo() const {  // of its text; r is below 9e18
+    static constexpr std::uint64_t kPotencias10[] = {
+        1u, 10u, 100u, 1000u, 10000u, 100000u, 1000000u, 10000000u, 100000000u,
+        1000000000u, 10000000000u, 100000000000u, 1000000000000u, 10000000000000u,
+        100000000000000u, 1000000000000000u, 10000000000000000u, 100000000000000000u,
+        1000000000000000000u, 10000000000000000000u};
+    int n = 1;
+    while (r >= kPotencias10[n]) ++n;
+    if (n < d + 1) n = d + 1;
+    return n + (d > 0) + negativo;
+  }
+};
+
+// FormatoReal for a zero and for 2^-120 <= |x| < 2^62, in integer arithmetic
+// on the bits of x: its 64-bit significand rounded to the 40 bits of a Real6
+// (halves away from zero, as R6), times 10^d (exact in 64 bits), rounded to
+// a whole number (halves away from zero). False for any other x, for decimals
 // other than 0 to 7 and for a scaled value of 9e18 or more.
-char* FormatoBits(long double x, int decimales, char* fin) {
+bool Cifrar(long double x, int decimales, Cifrado& c) {
   static constexpr std::uint64_t kPotencias10[] = {1, 10, 100, 1000, 10000, 100000, 1000000,
                                                    10000000};
   constexpr std::uint64_t kTope = 9000000000000000000u;
@@ -68,11 +87,11 @@ char* FormatoBits(long double x, int decimales, char* fin) {
   std::memcpy(&m, &x, 8);
   std::memcpy(&signo_exp, reinterpret_cast<const char*>(&x) + 8, 2);
   if (m == 0 && (signo_exp & 0x7FFF) == 0) {  // a zero is stored as +0
-    *--fin = '0';
-    return fin;
+    c = {0, 0, false};
+    return true;
   }
   int e = (signo_exp & 0x7FFF) - 16383;  // |x| = m * 2^(e - 63)
-  if (e < -120 || e > 61 || !(m >> 63)) return nullptr;
+  if (e < -120 || e > 61 || !(m >> 63)) return false;
   std::uint64_t q = (m >> 24) + ((m >> 23) & 1);
   if (q >> 40) {
     q >>= 1;
@@ -80,28 +99,29 @@ char* FormatoBits(long double x, int decimales, char* fin) {
   }
   const int s = 39 - e;  // the stored value is q / 2^s, q of 40 bits
   const bool entero = s <= 0 || (s < 40 && (q & ((std::uint64_t{1} << s) - 1)) == 0);
-  const int d = entero ? 0 : decimales;
-  if (d < 0 || d > 7) return nullptr;
-  const std::uint64_t escalado = q * kPotencias10[d];  // below 2^64
-  std::uint64_t r;
+  c.d = entero ? 0 : decimales;
+  c.negativo = signo_exp >> 15;
+  if (c.d < 0 || c.d > 7) return false;
+  const std::uint64_t escalado = q * kPotencias10[c.d];  // below 2^64
   if (s <= 0) {
-    r = escalado << -s;  // below 2^63
-    if (r >= kTope) return nullptr;
-  } else if (s < 64) {
-    if ((escalado >> s) >= kTope) return nullptr;
-    r = (escalado >> s) + ((escalado >> (s - 1)) & 1);
-  } else {
-    r = s == 64 ? escalado >> 63 : 0;
+    c.r = escalado << -s;  // below 2^63
+    return c.r < kTope;
   }
-  return CifrasFijas(r, d, signo_exp >> 15, fin);
+  if (s < 64) {
+    c.r = (escalado >> s) + ((escalado >> (s - 1)) & 1);
+    return (escalado >> s) < kTope;
+  }
+  c.r = s == 64 ? escalado >> 63 : 0;
+  return true;
 }
 
 }  // namespace
 
 std::string FormatoReal(long double x, int decimales) {
   char buf[kCifrasMax];
-  if (char* p = FormatoBits(x, decimales, buf + sizeof buf))
-    return std::string(p, buf + sizeof buf);
+  Cifrado c;
+  if (Cifrar(x, decimales, c))
+    return std::string(CifrasFijas(c.r, c.d, c.negativo, buf + sizeof buf), buf + sizeof buf);
   long double v = R6(x);
   bool entero = v - std::trunc(v) == 0;
   int d = entero ? 0 : decimales;
@@ -114,11 +134,17 @@ std::string FormatoReal(long double x, int decimales) {
 }
 
 void EscribirReal(Salida& f, long double x, int ancho, int decimales, Sigue sigue) {
-  char buf[kCifrasMax];
-  if (char* p = FormatoBits(x, decimales, buf + sizeof buf))
-    f.Texto(std::string_view(p, static_cast<std::size_t>(buf + sizeof buf - p)), ancho);
-  else
+  Cifrado c;
+  char* hueco;
+  // Straight into the output's buffer: blanks first, the digits over their end.
+  if (ancho <= kCifrasMax && (hueco = f.Hueco(2 * kCifrasMax)) && Cifrar(x, decimales, c)) {
+    const int total = std::max(ancho, c.Largo());
+    std::memset(hueco, ' ', kCifrasMax);
+    CifrasFijas(c.r, c.d, c.negativo, hueco + total);
+    f.Tomar(static_cast<std::size_t>(total));
+  } else {
     f.Texto(FormatoReal(x, decimales), ancho);
+  }
   if (sigue == Sigue::kFinLinea)
     f.FinLinea();
   else if (sigue == Sigue::kTab)

@@ -5,6 +5,7 @@
 #include <limits>
 #include <random>
 
+#include "apoyo/directorio.h"
 #include "comun/numeros.h"
 #include "comun/real6.h"
 #include "comun/texto.h"
@@ -76,7 +77,9 @@ std::string FormatoRealReferencia(long double x, int decimales) {
   return std::string(p, buf + sizeof buf);
 }
 
-TEST(FormatoReal, ComoLaReferencia) {
+using Reales = EnDirectorio;
+
+TEST_F(Reales, FormatoComoLaReferencia) {
   std::vector<long double> valores = {0.0L, -0.0L, 0.5L, -0.5L, 0.125L, -0.125L, 2.5L,
                                       1e-9L, -1e-9L, 0.0005L, 0.00049999L, 9e18L, -9e18L,
                                       8.999999e18L, 0x1p62L, 0x1p63L, 1e30L, -1e30L, 1e15L + 0.5L,
@@ -104,12 +107,25 @@ TEST(FormatoReal, ComoLaReferencia) {
     const long double v = std::ldexp(static_cast<long double>(m), e - 63);
     valores.push_back(azar() % 2 ? v : -v);
   }
+  // Into a text file too, whose buffer takes the digits straight.
+  SalidaTexto f;
+  f.Crear("reales.txt");
+  std::string todo;
+  const int anchos[] = {0, 2, 10, 14, 31, 32, 33, 40};
+  int k = 0;
   for (long double v : valores)
     for (int d : {-1, 0, 1, 2, 3, 5, 7, 8}) {
       const std::string esperado = FormatoRealReferencia(v, d);
       ASSERT_EQ(FormatoReal(v, d), esperado) << static_cast<double>(v) << " " << d;
       ASSERT_EQ(Escrito(v, 12, d), Ancho(esperado, 12)) << static_cast<double>(v) << " " << d;
+      const int ancho = anchos[(k + k / 8) % 8];  // every width with every d
+      ++k;
+      EscribirReal(f, v, ancho, d, k % 3 == 0 ? Sigue::kTab : Sigue::kNada);
+      todo += Ancho(esperado, ancho);
+      if (k % 3 == 0) todo += '\t';
     }
+  f.Cerrar();
+  EXPECT_TRUE(Bytes("reales.txt") == todo);
 }
 
 TEST(Truncar, HaciaCeroYFueraDeRango) {

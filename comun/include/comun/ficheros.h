@@ -66,6 +66,12 @@ class Salida {
     FinLinea();
   }
   void Tab() { Texto("\t"); }
+  // Room for n bytes written straight into the buffer, then taken by
+  // Tomar: where they go; null when there is no buffer or too little room.
+  char* Hueco(std::size_t n) {
+    return n < static_cast<std::size_t>(fin_ - libre_) ? libre_ : nullptr;
+  }
+  void Tomar(std::size_t n) { libre_ += n; }  // n bytes of the Hueco written
 
  protected:
   // The free part of a subclass's buffer, [libre_, fin_); null when it has
