@@ -34,17 +34,51 @@ struct ItemInferior {
   std::vector<long double> a;
 };
 
+// The work file of an upper item: created at its first lower item with
+// results, its bytes put together in memory and written in one piece when it
+// is done, or as they stand when the run ends on the way.
+class TrabajoRegional {
+ public:
+  TrabajoRegional() = default;
+  TrabajoRegional(const TrabajoRegional&) = delete;
+  TrabajoRegional& operator=(const TrabajoRegional&) = delete;
+  ~TrabajoRegional() {
+    if (!disco_.Abierto()) return;
+    try {
+      Volcar();
+    } catch (...) {  // the run is ending already
+    }
+  }
+  void Crear(const std::string& fichero) {
+    disco_.CrearTrabajo(fichero);
+    bytes_.EnMemoria(fichero);
+  }
+  FicheroRegistros& Bytes() { return bytes_; }
+  void Cerrar() {
+    Volcar();
+    disco_.Cerrar();
+  }
+
+ private:
+  void Volcar() {
+    const auto& b = bytes_.Bytes();
+    disco_.Escribir(b.data(), b.size() / kTamReal);
+    bytes_.Cerrar();
+  }
+  FicheroRegistros disco_{kTamReal}, bytes_{kTamReal};
+};
+
 // The upper item's regionalism file from its lower items; the work file,
 // written as the lower items came, gets its count.
 void Cierre(Corrida& c, int i, int j, const RegItem& u, long double pane,
-            const std::vector<ItemInferior>& inferiores, FicheroRegistros& aux) {
+            const std::vector<ItemInferior>& inferiores, TrabajoRegional& aux) {
   const std::size_t filas = inferiores.front().a.size();
   std::vector<long double> media(filas, 0.0L);
   for (const auto& v : inferiores)
     for (std::size_t x = 0; x < filas; ++x) media[x] = R6(media[x] + v.a[x]);
   for (auto& m : media) m = R6(m / static_cast<long double>(inferiores.size()));
   const long double cuenta = static_cast<long double>(inferiores.size()) - 1;
-  EscribirCuentaBloques(aux, cuenta);
+  EscribirCuentaBloques(aux.Bytes(), cuenta);
   aux.Cerrar();
 
   // Put together in memory, kept for the report and the matrix, written in one piece.
@@ -177,17 +211,17 @@ void CalculoRegionalismo(Corrida& c, int i, int j) {
       return primera[id];
     };
     std::vector<ItemInferior> inferiores;
-    FicheroRegistros aux(kTamReal);  // created at the first lower item with results
+    TrabajoRegional aux;  // created at the first lower item with results
     for (int q = 0; inferior(q); ++q) {
       const RegItem& v = nivel_j[q];
       if (!Inferior(u, v, i)) continue;
       const CuotasItem& tv = Cuotas(c, v);
       if (!tv.con_resultados) continue;
       if (inferiores.empty()) {
-        aux.CrearTrabajo(FicheroRegionalismo(c.ruta, i, j, u.codigos[i], "AUX"));
-        EscribirCabeceraRegional(aux, 0, {pane_u, i, j, u});
+        aux.Crear(FicheroRegionalismo(c.ruta, i, j, u.codigos[i], "AUX"));
+        EscribirCabeceraRegional(aux.Bytes(), 0, {pane_u, i, j, u});
       }
-      EscribirBloqueItem(aux, v);
+      EscribirBloqueItem(aux.Bytes(), v);
       ItemInferior w{v, 0, 0, 0, std::vector<long double>(nu + 1, 0.0L)};
       for (std::size_t r = 0; r < tv.ids.size(); ++r) {
         const int x = fila_de(tv.ids[r]);
@@ -196,8 +230,8 @@ void CalculoRegionalismo(Corrida& c, int i, int j) {
       w.vrta = R6(100 * tv.pane);
       w.vrtad = R6(w.vrta - pane_u);
       w.vrde = Disimilitud(w.a, cuotas_u);
-      for (long double x : {w.vrta, w.vrtad, w.vrde}) aux.EscribirR6(x);
-      aux.EscribirR6(w.a);
+      for (long double x : {w.vrta, w.vrtad, w.vrde}) aux.Bytes().EscribirR6(x);
+      aux.Bytes().EscribirR6(w.a);
       inferiores.push_back(std::move(w));
     }
     if (!inferiores.empty()) Cierre(c, i, j, u, pane_u, inferiores, aux);
