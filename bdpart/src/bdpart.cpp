@@ -192,8 +192,11 @@ bool RecogerRegistrosItem(BaseDatos& base, TrabajoPartido& trabajo, const ClaveI
       std::memcpy(r + kTrasSigla, f.bytes.data() + kSigla, kTamRegPartido - kTrasSigla);
     }
     registros.append(reinterpret_cast<const char*>(r), kTamRegPartido);
-    filas.emplace_back(d.siglas[f.sigla], DecodificarReal6(r + 24), DecodificarReal6(r + 30), 0,
-                       r[23]);
+    FilaPartido& fila = filas.emplace_back();
+    fila.sigla = d.siglas[f.sigla];
+    DecodificarReal6En(r + 24, fila.votos);
+    DecodificarReal6En(r + 30, fila.escanos);
+    fila.pane = r[23];
   }
   trabajo.PonerRegistros(std::move(registros), std::move(filas));
   n = static_cast<int>(elegidos.size()) - 1;

@@ -80,3 +80,19 @@ TEST(Real6, RedondeoIgualQueCodificarEnLosBitsDelExtendido) {
     ASSERT_EQ(std::memcmp(&a, &b, 10), 0) << i;
   }
 }
+
+// Decoding into memory gives the bits of DecodificarReal6, for every exponent
+// byte (0 among them), both signs and random fractions.
+TEST(Real6, DecodificarEnMemoriaComoDecodificar) {
+  std::mt19937_64 g(5);
+  for (int i = 0; i < 100000; ++i) {
+    std::uint8_t b[6];
+    const std::uint64_t bits = g();
+    for (int k = 0; k < 6; ++k) b[k] = static_cast<std::uint8_t>(bits >> (8 * k));
+    b[0] = static_cast<std::uint8_t>(i % 256);
+    const long double a = DecodificarReal6(b);
+    long double x = 1;
+    DecodificarReal6En(b, x);
+    ASSERT_EQ(std::memcmp(&a, &x, 10), 0) << i;
+  }
+}

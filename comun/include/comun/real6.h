@@ -14,6 +14,21 @@ using Real6 = std::array<std::uint8_t, 6>;
 Real6 CodificarReal6(long double x);
 long double DecodificarReal6(const std::uint8_t* b);
 inline long double DecodificarReal6(const Real6& r) { return DecodificarReal6(r.data()); }
+// The same value written into x by its bits, with the integer unit only (for
+// a value that goes straight to memory, not through the x87 registers).
+inline void DecodificarReal6En(const std::uint8_t* b, long double& x) {
+  std::uint64_t m = 0;
+  std::uint16_t se = 0;
+  if (b[0] != 0) {
+    const std::uint64_t frac = std::uint64_t{b[1]} | std::uint64_t{b[2]} << 8 |
+                               std::uint64_t{b[3]} << 16 | std::uint64_t{b[4]} << 24 |
+                               std::uint64_t{static_cast<std::uint8_t>(b[5] & 0x7F)} << 32;
+    m = std::uint64_t{1} << 63 | frac << 24;
+    se = static_cast<std::uint16_t>((b[0] - 129 + 16383) | (b[5] & 0x80) << 8);
+  }
+  std::memcpy(&x, &m, 8);
+  std::memcpy(reinterpret_cast<char*>(&x) + 8, &se, 2);
+}
 
 // The value x takes when stored as a Real6. Inline, with the integer unit
 // (it is called at nearly every step of every index): the extended value's
