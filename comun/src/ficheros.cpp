@@ -624,6 +624,15 @@ void FicheroRegistros::Crear(const std::string& ruta, bool trabajo) {
   creado_ = true;
   pos_ = fin_ = 0;
   ventana_ = -1;
+  ConBuffer();
+}
+
+// A buffer of its own for a file written: the stream would take the size of
+// one from the system (a stat) at its first write.
+void FicheroRegistros::ConBuffer() {
+  constexpr std::size_t kBuffer = 4096;
+  if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(kBuffer);
+  std::setvbuf(f_, buffer_.get(), _IOFBF, kBuffer);
 }
 
 void FicheroRegistros::Crear(Temporal& t) {
@@ -633,6 +642,7 @@ void FicheroRegistros::Crear(Temporal& t) {
   creado_ = false;
   pos_ = previo_ = 0;
   ventana_ = -1;
+  ConBuffer();
 }
 
 // Records are read and written without the stream's lock: one thread uses it.

@@ -214,6 +214,7 @@ class FicheroRegistros {
   void LeerFuera(void* registro);  // a record outside the window
   bool PorVentana();  // read through the window (decided at the first use)
   void Llenar();      // the window from pos_
+  void ConBuffer();
   std::FILE* f_ = nullptr;
   std::size_t tam_;
   std::string nombre_;
@@ -226,6 +227,7 @@ class FicheroRegistros {
   int ventana_ = -1;
   std::vector<std::uint8_t> datos_;  // the window: bytes from desde_, lleno_ of them
   long desde_ = 0, lleno_ = 0;
+  std::unique_ptr<char[]> buffer_;  // the stream's, when written; outlives the stream
 };
 
 // Whole file as bytes (error report when it cannot be opened).
