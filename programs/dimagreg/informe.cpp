@@ -51,13 +51,14 @@ void NumeroDeFila(SalidaTexto& f, int fila) {
 
 // 21 characters: the bar at position 11, one star per percentage point of
 // deviation (at most 10) to its right or left.
-std::string Barra(long double d) {
+std::array<char, 21> Barra(long double d) {
   // Clamped before the conversion: a huge deviation does not fit a long long.
   long double x = 100.0L * d;
   if (!(x >= -10)) x = -10;
   if (!(x <= 10)) x = 10;
   const long long k = RedondearPar(x);
-  std::string b(21, ' ');
+  std::array<char, 21> b;
+  b.fill(' ');
   b[10] = '|';
   for (long long i = 1; i <= std::llabs(k); ++i) b[k > 0 ? 10 + i : 10 - i] = '*';
   return b;
@@ -126,7 +127,8 @@ void DiagramaDesviaciones(SalidaTexto& f, const TablaPartidos& tabla, int u) {
     NumeroDeFila(f, i);
     f.Texto(tabla[i].sigla, 15);
     f.Tab();
-    f.Texto(Barra(tabla[i].desviacion));
+    const auto barra = Barra(tabla[i].desviacion);
+    f.Texto(std::string_view(barra.data(), barra.size()));
     f.Tab();
     EscribirReal(f, 100.0L * tabla[i].desviacion, 5, 2, Sigue::kFinLinea);
   }
