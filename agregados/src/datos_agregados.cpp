@@ -1,7 +1,9 @@
 #include "agregados/datos_agregados.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -17,36 +19,50 @@ bool LineaEnBlanco(EntradaTexto& f) {
   return f.Fin() || f.Ver() == '\r' || f.Ver() == '\n';
 }
 
-// The line of each acronym read: a table of open addressing on its bytes.
+// The line of each acronym read (of at most 15 bytes, as LeerLineaPartido
+// keeps): a table of open addressing on its 16-byte form.
 class LineasDeSiglas {
  public:
   // The earlier line of `sigla`, or 0 when it is new (then kept with `linea`, >= 1).
   int Anotar(const std::string& sigla, int linea) {
     if (2 * (usados_ + 1) > huecos_.size()) Agrandar();
-    std::size_t i = Hueco(sigla);
-    if (huecos_[i].second != 0) return huecos_[i].second;
-    huecos_[i] = {sigla, linea};
+    const Clave clave = ClaveDe(sigla);
+    Hueco& h = huecos_[Buscar(clave)];
+    if (h.linea != 0) return h.linea;
+    h = {clave, linea};
     ++usados_;
     return 0;
   }
 
  private:
-  // The slot of `sigla`, or the empty one where it goes.
-  std::size_t Hueco(const std::string& sigla) const {
-    std::uint32_t h = 2166136261u;  // FNV-1a
-    for (char c : sigla) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  using Clave = std::array<std::uint64_t, 2>;  // the length, the bytes, zeros behind
+  struct Hueco {
+    Clave clave{};
+    int linea = 0;  // 0: empty
+  };
+  static Clave ClaveDe(const std::string& sigla) {
+    unsigned char b[16] = {};
+    b[0] = static_cast<unsigned char>(sigla.size());
+    std::memcpy(b + 1, sigla.data(), std::min<std::size_t>(sigla.size(), 15));
+    Clave clave;
+    std::memcpy(clave.data(), b, sizeof b);
+    return clave;
+  }
+  // The slot of `clave`, or the empty one where it goes.
+  std::size_t Buscar(const Clave& clave) const {
+    const std::uint64_t h = clave[0] * 0x9E3779B97F4A7C15u ^ clave[1] * 0xC2B2AE3D27D4EB4Fu;
     const std::size_t mascara = huecos_.size() - 1;
-    std::size_t i = h & mascara;
-    while (huecos_[i].second != 0 && huecos_[i].first != sigla) i = (i + 1) & mascara;
+    std::size_t i = (h >> 32) & mascara;
+    while (huecos_[i].linea != 0 && huecos_[i].clave != clave) i = (i + 1) & mascara;
     return i;
   }
   void Agrandar() {
-    std::vector<std::pair<std::string, int>> antes(std::max<std::size_t>(256, 2 * huecos_.size()));
+    std::vector<Hueco> antes(std::max<std::size_t>(256, 2 * huecos_.size()));
     antes.swap(huecos_);
-    for (auto& h : antes)
-      if (h.second != 0) huecos_[Hueco(h.first)] = std::move(h);
+    for (const Hueco& h : antes)
+      if (h.linea != 0) huecos_[Buscar(h.clave)] = h;
   }
-  std::vector<std::pair<std::string, int>> huecos_;  // line 0: an empty slot
+  std::vector<Hueco> huecos_;
   std::size_t usados_ = 0;
 };
 
