@@ -302,7 +302,7 @@ TEST_F(Lectura, CadaRegistroEsElDelFichero) {
   constexpr int kTam = 6, kRegistros = 30000;  // larger than the window
   std::string bytes;
   for (int i = 0; i < kRegistros; ++i) {
-    char r[kTam + 1];
+    char r[16];
     std::snprintf(r, sizeof r, "%06d", i);
     bytes.append(r, kTam);
   }
