@@ -85,7 +85,8 @@ void OrdenarPorVotos(TablaPartidos& t, int n) {
 }
 
 // A party without seats costs no seat step: R6(S + 0) is S, its share is 0
-// and its deviation R6(0 - v) is -v, v being a Real6 value other than 0.
+// (left as it is unless it is -0) and its deviation R6(0 - v) is -v, v being
+// a Real6 value other than 0: the bits of v with the sign turned.
 void TotalesYCuotas(TablaPartidos& t, int u, long double& V, long double& S) {
   V = 0;
   S = 0;
@@ -94,11 +95,22 @@ void TotalesYCuotas(TablaPartidos& t, int u, long double& V, long double& S) {
     if (t[i].escanos != 0) S = R6(S + t[i].escanos);
   }
   for (int i = 0; i <= u; ++i) t[i].votos = R6(t[i].votos / V);
+  auto bytes = [](long double& x) { return reinterpret_cast<unsigned char*>(&x); };
   if (S > 0)
-    for (int i = 0; i <= u; ++i) t[i].escanos = t[i].escanos == 0 ? 0 : R6(t[i].escanos / S);
-  for (int i = 0; i <= u; ++i)
-    t[i].desviacion = t[i].escanos == 0 && t[i].votos != 0 ? -t[i].votos
-                                                           : R6(t[i].escanos - t[i].votos);
+    for (int i = 0; i <= u; ++i) {
+      if (t[i].escanos != 0)
+        t[i].escanos = R6(t[i].escanos / S);
+      else if (bytes(t[i].escanos)[9] & 0x80)
+        t[i].escanos = 0;
+    }
+  for (int i = 0; i <= u; ++i) {
+    if (t[i].escanos == 0 && t[i].votos != 0) {
+      std::memcpy(&t[i].desviacion, &t[i].votos, 10);
+      bytes(t[i].desviacion)[9] ^= 0x80;
+    } else {
+      t[i].desviacion = R6(t[i].escanos - t[i].votos);
+    }
+  }
 }
 
 int UltimaSobreUmbral(const TablaPartidos& t, int u) {
