@@ -445,6 +445,9 @@ bool Blanco(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 void EntradaTexto::SaltarBlancos() {
   const char* const d = datos_.data();
   std::size_t i = pos_;
+  // Columns aligned with runs of blanks: eight of them at a step.
+  constexpr std::uint64_t kOcho = 0x2020202020202020u;
+  for (std::uint64_t w; i + 8 <= final_ && (std::memcpy(&w, d + i, 8), w == kOcho);) i += 8;
   while (i < final_ && Blanco(d[i])) ++i;
   pos_ = i;
 }

@@ -51,24 +51,26 @@ TEST(LeerNumeros, RealesEnterosYErrores) {
   std::filesystem::remove_all(dir);
 }
 
-// Ctrl-Z ends the text wherever it stands: what follows it is never read.
+// Ctrl-Z ends the text wherever it stands, within a run of blanks too: what
+// follows it is never read.
 TEST(LeerNumeros, CtrlZTerminaElTexto) {
   auto dir = std::filesystem::temp_directory_path() / ("talvero_cz_" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   auto ruta = (dir / "n.txt").string();
-  std::ofstream(ruta, std::ios::binary) << "A 1 2\x1a 3\r\nB 4\r\n";
+  std::ofstream(ruta, std::ios::binary) << "A          1 \t        2       \x1a                 3\r\nB 4\r\n";
   EntradaTexto f;
   ASSERT_TRUE(f.Abrir(ruta));
   EXPECT_EQ(f.LeerHastaBlanco(), "A");
   EXPECT_EQ(f.LeerReal(), 1.0L);
   EXPECT_EQ(f.LeerEntero(), 2);
-  EXPECT_TRUE(f.Fin());
   EXPECT_TRUE(f.RestoEnBlanco());
+  f.SaltarBlancos();
+  EXPECT_TRUE(f.Fin());
   EXPECT_EQ(f.Ver(), 26);
   EXPECT_EQ(f.LeerLinea(80), "");
   EXPECT_FALLO(f.LeerReal(), 100, "100");
   f.Reiniciar();
-  EXPECT_EQ(f.LeerLinea(80), "A 1 2");
+  EXPECT_EQ(f.LeerLinea(80), "A          1 \t        2       ");
   std::filesystem::remove_all(dir);
 }
 
