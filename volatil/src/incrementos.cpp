@@ -166,6 +166,30 @@ std::size_t Mezcla(std::uint64_t a, std::uint64_t b, std::size_t n) {
   return static_cast<std::size_t>(h ^ h >> 32);
 }
 
+// x > 0 and x == 0 read from the bits of a stored value where they tell
+// (a normal value or a zero), by the x87 unit otherwise.
+bool Positivo(const long double& x) {
+  std::uint64_t m;
+  std::uint16_t se;
+  std::memcpy(&m, &x, 8);
+  std::memcpy(&se, reinterpret_cast<const char*>(&x) + 8, 2);
+  const unsigned e = se & 0x7FFF;
+  if (e != 0 && e != 0x7FFF && (m >> 63)) return !(se & 0x8000);
+  if (e == 0 && m == 0) return false;
+  return x > 0;
+}
+
+bool EsCero(const long double& x) {
+  std::uint64_t m;
+  std::uint16_t se;
+  std::memcpy(&m, &x, 8);
+  std::memcpy(&se, reinterpret_cast<const char*>(&x) + 8, 2);
+  const unsigned e = se & 0x7FFF;
+  if (e != 0 && e != 0x7FFF && (m >> 63)) return false;
+  if (e == 0 && m == 0) return true;
+  return x == 0;
+}
+
 }  // namespace
 
 const int* MemoriaIncrementos::Incremento(const std::string& sigla) const {
@@ -212,7 +236,8 @@ void AcumularIncrementos(const SiglasVolatilidad& siglas, TablaIncrementos& tabl
                          ClasesBajoDemanda* clases, Cobertura* cobertura,
                          MemoriaIncrementos* memoria) {
   const int lista = static_cast<int>(comicio);
-  const long double signo = comicio == Comicio::Segundo ? 1 : -1;
+  const bool segundo = comicio == Comicio::Segundo;
+  const long double signo = segundo ? 1 : -1;
   const std::size_t n = std::min(tabla.size(), siglas.incrementos.size());
   // The first increment whose list names the acronym; -1 when none does. The
   // classes are read at the first token that is not the acronym.
@@ -263,7 +288,7 @@ void AcumularIncrementos(const SiglasVolatilidad& siglas, TablaIncrementos& tabl
   // without seats leaves the seat sums as they are.
   long double cv = 0, ce = 0;
   for (const FilaPartido& p : partidos) {
-    if (!(p.votos > 0)) continue;
+    if (!Positivo(p.votos)) continue;
     int j;
     if (memoria) {
       if (const int* m = memoria->Incremento(p.sigla)) {
@@ -276,9 +301,12 @@ void AcumularIncrementos(const SiglasVolatilidad& siglas, TablaIncrementos& tabl
       j = buscar(p.sigla);
     }
     if (j < 0) continue;
-    tabla[j].votos = R6(tabla[j].votos + signo * p.votos);
+    if (segundo)
+      tabla[j].votos = R6(tabla[j].votos + p.votos);
+    else
+      tabla[j].votos = R6(tabla[j].votos - p.votos);
     cv = R6(cv + p.votos);
-    if (p.escanos != 0) {
+    if (!EsCero(p.escanos)) {
       tabla[j].escanos = R6(tabla[j].escanos + signo * p.escanos);
       ce = R6(ce + p.escanos);
     }
