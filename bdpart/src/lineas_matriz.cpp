@@ -7,8 +7,8 @@
 namespace talvero {
 
 void LineaItem(Salida& f, const RegItem& item) {
-  for (int l = item.primero; l <= item.ultimo && l <= 4; ++l) f.Texto(Entero(item.codigos[l], 10));
-  f.Texto(Entero(item.cuenta, 10));
+  for (int l = item.primero; l <= item.ultimo && l <= 4; ++l) f.Texto(Cifras(item.codigos[l]), 10);
+  f.Texto(Cifras(item.cuenta), 10);
   EscribirReal(f, item.votos, 10, 4, Sigue::kFinLinea);
 }
 

@@ -16,7 +16,7 @@ void MatrizIndices(Corrida& c, int primero, int ultimo) {
     const long n = LeerCuentaBloques(dd);
     dd.Posicionar(kFormatoIndices.Bloque(0));
     for (long k = 0; k <= n; ++k) {
-      m.Linea(Entero(nivel + 1, 10));
+      m.Linea(Cifras(nivel + 1), 10);
       LineaBloqueYValores(m, dd, kFormatoIndices.valores);
     }
     dd.Cerrar();
@@ -38,7 +38,8 @@ void MatrizRegional(Corrida& c, int primero, int ultimo) {
         const long double pane = reg.LeerR6();
         reg.Posicionar(kFormatoRegional.Bloque(0));
         for (long k = 0; k <= n; ++k) {
-          m.Linea(Entero(i + 1, 10) + Entero(j + 1, 10));
+          m.Texto(Cifras(i + 1), 10);
+          m.Linea(Cifras(j + 1), 10);
           LineaItem(m, u);
           EscribirReal(m, pane, 10, 4, Sigue::kFinLinea);
           LineaBloqueYValores(m, reg, kFormatoRegional.valores);
