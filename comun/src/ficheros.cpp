@@ -508,20 +508,22 @@ bool RealCorto(const char* p, const char* fin, long double& x) {
       1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
       1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
       1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+  auto cifra = [](char c) { return static_cast<unsigned>(c - '0') < 10; };
+  while (p < fin && *p == '0') ++p;
   std::uint64_t m = 0;
-  int cifras = 0, decimales = -1;  // significant digits; digits after the point
-  for (; p < fin; ++p) {
-    if (*p == '.') {
-      decimales = 0;
-      continue;
+  const char* const enteras = p;
+  for (; p < fin && cifra(*p); ++p) m = 10 * m + static_cast<std::uint64_t>(*p - '0');
+  int cifras = static_cast<int>(p - enteras), decimales = 0;  // significant; after the point
+  if (cifras > 19) return false;
+  if (p < fin && *p == '.') {
+    for (++p; p < fin && cifra(*p); ++p) {
+      ++decimales;
+      if (m == 0 && *p == '0') continue;
+      if (++cifras > 19) return false;
+      m = 10 * m + static_cast<std::uint64_t>(*p - '0');
     }
-    if (*p < '0' || *p > '9') return false;  // an exponent
-    if (decimales >= 0) ++decimales;
-    if (m == 0 && *p == '0') continue;
-    if (++cifras > 19) return false;
-    m = 10 * m + static_cast<std::uint64_t>(*p - '0');
   }
-  if (decimales > 27) return false;
+  if (p != fin || decimales > 27) return false;  // an exponent, or too many decimals
   x = static_cast<long double>(m);
   if (decimales > 0) x /= kPotencias[decimales];
   if (negativo) x = -x;
