@@ -176,13 +176,13 @@ bool RecogerRegistrosItem(BaseDatos& base, TrabajoPartido& trabajo, const ClaveI
     ErrorConMensaje(kSinMemoria, "Error de ejecución 203: un item tiene "_cp +
                                      std::to_string(elegidos.size()) + " registros en " + nombre +
                                      "; una tabla admite como máximo 256 partidos"_cp);
-  std::string registros;
-  TablaPartidos filas;
-  registros.reserve(elegidos.size() * kTamRegPartido);
-  filas.reserve(elegidos.size());
-  for (std::uint32_t i : elegidos) {
+  // Each record put together where it goes, each row filled in place.
+  std::string registros(elegidos.size() * kTamRegPartido, '\0');
+  TablaPartidos filas(elegidos.size());
+  for (std::size_t k = 0; k < elegidos.size(); ++k) {
+    const std::uint32_t i = elegidos[k];
     const FilaCompacta& f = d.filas[i];
-    std::uint8_t r[kTamRegPartido];
+    auto* r = reinterpret_cast<std::uint8_t*>(registros.data()) + k * kTamRegPartido;
     auto entero = d.enteros.empty() ? d.enteros.end() : d.enteros.find(i);
     if (entero != d.enteros.end()) {
       std::memcpy(r, entero->second.data(), kTamRegPartido);
@@ -191,8 +191,7 @@ bool RecogerRegistrosItem(BaseDatos& base, TrabajoPartido& trabajo, const ClaveI
       std::memcpy(r + kSigla, d.campos[f.sigla].data(), 16);
       std::memcpy(r + kTrasSigla, f.bytes.data() + kSigla, kTamRegPartido - kTrasSigla);
     }
-    registros.append(reinterpret_cast<const char*>(r), kTamRegPartido);
-    FilaPartido& fila = filas.emplace_back();
+    FilaPartido& fila = filas[k];
     fila.sigla = d.siglas[f.sigla];
     DecodificarReal6En(r + 24, fila.votos);
     DecodificarReal6En(r + 30, fila.escanos);
