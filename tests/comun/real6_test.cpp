@@ -55,6 +55,10 @@ TEST(Real6, RoundingToRealSixMatchesEncodingAndDecoding) {
   for (long double x : {0.0L, 0.1L, 1.0L / 3, 100.0L, std::ldexp(1.0L, -128),
                         std::nextafter(std::ldexp(1.0L, -128), 0.0L), std::ldexp(1.0L, 125)})
     EXPECT_TRUE(R6(x) == DecodificarReal6(CodificarReal6(x)));
+  for (long double cero : {0.0L, -0.0L}) {  // both stored as +0, bit for bit
+    const long double a = R6(cero), b = DecodificarReal6(CodificarReal6(cero));
+    EXPECT_EQ(std::memcmp(&a, &b, 10), 0);
+  }
 }
 
 // Values built bit by bit: every 64-bit significand with its 24 bits below
