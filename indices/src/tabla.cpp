@@ -53,13 +53,32 @@ bool ClavesDeOrden(const TablaPartidos& t, int n, std::vector<std::uint64_t>& cl
   return true;
 }
 
+// The keys sorted ascending by a least-significant-digit radix sort on bytes,
+// skipping the bytes every key shares: no branch on the keys' order.
+void OrdenarClaves(std::vector<std::uint64_t>& claves) {
+  std::uint64_t todos = ~std::uint64_t{0}, alguno = 0;
+  for (std::uint64_t c : claves) {
+    todos &= c;
+    alguno |= c;
+  }
+  std::vector<std::uint64_t> otra(claves.size());
+  for (int d = 0; d < 64; d += 8) {
+    if (((todos ^ alguno) >> d & 0xFF) == 0) continue;
+    std::size_t cuenta[257] = {};
+    for (std::uint64_t c : claves) ++cuenta[(c >> d & 0xFF) + 1];
+    for (int b = 0; b < 256; ++b) cuenta[b + 1] += cuenta[b];
+    for (std::uint64_t c : claves) otra[cuenta[c >> d & 0xFF]++] = c;
+    claves.swap(otra);
+  }
+}
+
 }  // namespace
 
 std::vector<int> OrdenPorVotos(const TablaPartidos& t, int n) {
   std::vector<int> filas(n + 1);
   std::vector<std::uint64_t> claves;
   if (ClavesDeOrden(t, n, claves)) {
-    if (!std::is_sorted(claves.begin(), claves.end())) std::sort(claves.begin(), claves.end());
+    if (!std::is_sorted(claves.begin(), claves.end())) OrdenarClaves(claves);
     for (int i = 0; i <= n; ++i) filas[i] = static_cast<int>(claves[i] & 0xFF);
     return filas;
   }
