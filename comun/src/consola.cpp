@@ -5,6 +5,7 @@
 #include <csignal>
 #include <iterator>
 #include <poll.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -75,6 +76,18 @@ bool SalidaTerminal() {
   return si;
 }
 
+// Before an answer is read, what was written reaches whoever answers it: a
+// person or a program at the other end of a pipe. Answers read from a file
+// wait for nobody, and the console text written to a file (not a terminal)
+// then goes out in full buffers, not prompt by prompt.
+void AntesDeLeer() {
+  static const bool nadie_espera = [] {
+    struct stat st;
+    return fstat(STDIN_FILENO, &st) == 0 && S_ISREG(st.st_mode) && !SalidaTerminal();
+  }();
+  if (!nadie_espera) std::fflush(stdout);
+}
+
 bool linea_abierta = false;  // console text written since the last line end
 
 class Consola : public Salida {
@@ -135,7 +148,7 @@ std::string tecleada;  // the last line LeerLineaTeclado read
 }  // namespace
 
 std::string LeerLineaTeclado(std::size_t max) {
-  std::fflush(stdout);
+  AntesDeLeer();
   std::string& linea = tecleada;
   const bool leida = LeerLineaUtf8(linea);
   if (EntradaTerminal()) linea_abierta = false;  // the echoed Enter ended the line
@@ -153,7 +166,7 @@ void LineaUtf8(std::string_view utf8) {
 }
 
 char LeerTecla() {
-  std::fflush(stdout);
+  AntesDeLeer();
   if (!EntradaTerminal()) {
     std::string linea;
     if (!LeerLineaUtf8(linea)) return 'S';
@@ -182,7 +195,7 @@ char LeerTecla() {
 }
 
 void EsperarTecla() {
-  std::fflush(stdout);
+  AntesDeLeer();
   if (!EntradaTerminal()) {
     std::string linea;
     LeerLineaUtf8(linea);
