@@ -119,9 +119,7 @@ std::string ConvertirDatos(EntradaTexto& f, const std::string& trabajo, int maxi
       if (!LeerLineaPartido(f, fila, error)) break;
       error = CuentasImposibles(fila, linea, lineas);
       if (!error.empty()) break;
-      std::uint8_t b[kTamFilaPartido];
-      CodificarFila(fila, b);
-      filas.push_back(DecodificarFila(b));
+      filas.push_back(fila);  // its stored form: Real6 counts, 15 characters at most
       ++leidos;
       if (fila.votos > 0) ++con_votos;
     }
