@@ -42,10 +42,11 @@ inline long double R6(long double x) {
   std::uint16_t se;
   std::memcpy(&m, &x, 8);
   std::memcpy(&se, reinterpret_cast<const char*>(&x) + 8, 2);
-  if (x == 0) return 0.0L;  // either zero is stored as +0
   // 2^-128 <= |x| < 2^126: a biased exponent of 16383 - 128 .. 16383 + 125.
-  if (static_cast<unsigned>((se & 0x7FFF) - (16383 - 128)) >= 254u || !(m >> 63))
+  if (static_cast<unsigned>((se & 0x7FFF) - (16383 - 128)) >= 254u || !(m >> 63)) {
+    if ((se & 0x7FFF) == 0 && m == 0) return 0.0L;  // either zero is stored as +0
     return R6PorCodificacion(x);
+  }
   const std::uint64_t q = m + (std::uint64_t{1} << 23);
   if (q < m) {
     m = std::uint64_t{1} << 63;
