@@ -113,21 +113,23 @@ void TotalesYCuotas(TablaPartidos& t, int u, long double& V, long double& S) {
     V = R6(V + t[i].votos);
     if (t[i].escanos != 0) S = R6(S + t[i].escanos);
   }
-  for (int i = 0; i <= u; ++i) t[i].votos = R6(t[i].votos / V);
   auto bytes = [](long double& x) { return reinterpret_cast<unsigned char*>(&x); };
-  if (S > 0)
-    for (int i = 0; i <= u; ++i) {
-      if (t[i].escanos != 0)
-        t[i].escanos = R6(t[i].escanos / S);
-      else if (bytes(t[i].escanos)[9] & 0x80)
-        t[i].escanos = 0;
+  const bool con_escanos = S > 0;
+  for (int i = 0; i <= u; ++i) {  // each row on its own: shares, then deviation
+    FilaPartido& f = t[i];
+    f.votos = R6(f.votos / V);
+    const bool sin_escanos = f.escanos == 0;
+    if (con_escanos) {
+      if (!sin_escanos)
+        f.escanos = R6(f.escanos / S);
+      else if (bytes(f.escanos)[9] & 0x80)
+        f.escanos = 0;
     }
-  for (int i = 0; i <= u; ++i) {
-    if (t[i].escanos == 0 && t[i].votos != 0) {
-      std::memcpy(&t[i].desviacion, &t[i].votos, 10);
-      bytes(t[i].desviacion)[9] ^= 0x80;
+    if (sin_escanos && f.votos != 0) {
+      std::memcpy(&f.desviacion, &f.votos, 10);
+      bytes(f.desviacion)[9] ^= 0x80;
     } else {
-      t[i].desviacion = R6(t[i].escanos - t[i].votos);
+      f.desviacion = R6(f.escanos - f.votos);
     }
   }
 }
