@@ -141,9 +141,19 @@ Resuelta Resolver(const std::string& ruta) {
   Resuelta r;
   Partir(ruta, r.dir, nombre);
   r.entrada = Utf8(nombre);
-  struct stat st;
-  if (nombre.empty() || lstat(r.Completa().c_str(), &st) == 0) return r;
-  std::string hallada = EntradaSinCaso(r.dir, nombre, &r.al_dia);
+  if (nombre.empty()) return r;
+  // A listing exact right now answers without a lookup of the name itself
+  // (for a new name, a search of the whole directory).
+  std::string hallada;
+  bool exacta = false;
+  if (BuscarEnListado(r.dir, nombre, exacta, hallada)) {
+    r.al_dia = true;
+  } else {
+    struct stat st;
+    if (lstat(r.Completa().c_str(), &st) == 0) return r;
+    hallada = EntradaSinCaso(r.dir, nombre, &r.al_dia);
+  }
+  if (exacta) return r;
   if (hallada.empty())
     r.existe = false;
   else

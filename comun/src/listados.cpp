@@ -120,6 +120,21 @@ std::string EntradaSinCaso(const std::string& dir, const std::string& nombre, bo
   return it != l.entradas.end() && it->second.size() == 1 ? it->second[0] : "";
 }
 
+bool BuscarEnListado(const std::string& dir, const std::string& nombre, bool& exacta,
+                     std::string& hallada) {
+  auto it = Listados().find(dir);
+  struct stat st;
+  if (it == Listados().end() || !it->second.fiable || stat(Ruta(dir), &st) != 0 ||
+      !Mismo(it->second, st))
+    return false;
+  static const std::vector<std::string> ninguna;
+  const auto e = it->second.entradas.find(ClaveSinCaso(nombre));
+  const auto& v = e == it->second.entradas.end() ? ninguna : e->second;
+  exacta = std::find(v.begin(), v.end(), Utf8(nombre)) != v.end();
+  hallada = !exacta && v.size() == 1 ? v[0] : "";
+  return true;
+}
+
 bool ListadoAlDia(const std::string& dir) {
   auto it = Listados().find(dir);
   struct stat st;

@@ -112,3 +112,19 @@ TEST_F(Listados, IgualQueSinListado) {
     }
   }
 }
+
+// A kept listing tells an entry that exists under the exact name from its
+// variants in other letter case: a file only this run writes replaces the
+// leftover of that name and leaves the variant alone.
+TEST_F(Listados, ExactaEntreVariantesDeCaso) {
+  Poner("Trabajo.aux", "variante");
+  EXPECT_EQ(RutaSistema("TRABAJO.AUX"), "Trabajo.aux");
+  Poner("TRABAJO.AUX", "resto de otra corrida");
+  EXPECT_EQ(RutaSistema("trabajo.AUX"), "trabajo.AUX");  // two variants: read again, kept
+  std::FILE* f = CrearExclusivo("TRABAJO.AUX", "wb");
+  ASSERT_NE(f, nullptr);
+  std::fputs("nuevo", f);
+  std::fclose(f);
+  EXPECT_EQ(Bytes("TRABAJO.AUX"), "nuevo");
+  EXPECT_EQ(Bytes("Trabajo.aux"), "variante");
+}

@@ -14,6 +14,12 @@ namespace talvero {
 std::string EntradaSinCaso(const std::string& dir, const std::string& nombre,
                            bool* al_dia = nullptr);
 
+// With a kept listing of `dir` that is exact at this moment: whether `nombre`
+// (CP437) is one of its entries as it is (`exacta`), else `hallada` as
+// EntradaSinCaso gives it. False, and nothing said, without such a listing.
+bool BuscarEnListado(const std::string& dir, const std::string& nombre, bool& exacta,
+                     std::string& hallada);
+
 // Asked right before this process changes the entries of `dir`: whether the
 // kept listing is exact at this moment.
 bool ListadoAlDia(const std::string& dir);
