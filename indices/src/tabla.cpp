@@ -106,13 +106,43 @@ void OrdenarPorVotos(TablaPartidos& t, int n) {
 // A party without seats costs no seat step: R6(S + 0) is S, its share is 0
 // (left as it is unless it is -0) and its deviation R6(0 - v) is -v, v being
 // a Real6 value other than 0: the bits of v with the sign turned.
-void TotalesYCuotas(TablaPartidos& t, int u, long double& V, long double& S) {
-  V = 0;
-  S = 0;
-  for (int i = 0; i <= u; ++i) {
-    V = R6(V + t[i].votos);
-    if (t[i].escanos != 0) S = R6(S + t[i].escanos);
+namespace {
+
+// A whole number 0 <= x < 2^40 (either zero among them), read from the bits of
+// x; -1 for any other value.
+std::int64_t Entero40(const long double& x) {
+  std::uint64_t m;
+  std::uint16_t se;
+  std::memcpy(&m, &x, 8);
+  std::memcpy(&se, reinterpret_cast<const char*>(&x) + 8, 2);
+  if (m == 0 && (se & 0x7FFF) == 0) return 0;
+  const int e = se - 16383;  // negative for a negative x
+  if (e < 0 || e >= 40 || !(m >> 63) || (m << (e + 1)) != 0) return -1;
+  return static_cast<std::int64_t>(m >> (63 - e));
+}
+
+// R6(... R6(R6(0 + x0) + x1) ... + xu). While the sum is a whole number below
+// 2^40 every step is exact and R6 leaves it as it is: it is summed as an
+// integer, off the chain of roundings.
+long double SumaR6(const TablaPartidos& t, int u, long double FilaPartido::*campo) {
+  std::int64_t entera = 0;
+  int i = 0;
+  for (; i <= u; ++i) {
+    const std::int64_t k = Entero40(t[i].*campo);
+    if (k < 0 || entera + k >= (std::int64_t{1} << 40)) break;
+    entera += k;
   }
+  long double suma = static_cast<long double>(entera);
+  for (; i <= u; ++i)
+    if (t[i].*campo != 0) suma = R6(suma + t[i].*campo);
+  return suma;
+}
+
+}  // namespace
+
+void TotalesYCuotas(TablaPartidos& t, int u, long double& V, long double& S) {
+  V = SumaR6(t, u, &FilaPartido::votos);
+  S = SumaR6(t, u, &FilaPartido::escanos);
   auto bytes = [](long double& x) { return reinterpret_cast<unsigned char*>(&x); };
   const bool con_escanos = S > 0;
   for (int i = 0; i <= u; ++i) {  // each row on its own: shares, then deviation

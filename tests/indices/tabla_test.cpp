@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <random>
 #include <utility>
+#include <vector>
 
 #include "comun/real6.h"
 #include "construir.h"
@@ -99,5 +102,41 @@ TEST(UltimaSobreUmbral, Casos) {
     int u;
     TablaPartidos t = Construir(c.partidos, u);
     EXPECT_EQ(UltimaSobreUmbral(t, u), c.fila) << c.nombre;
+  }
+}
+
+// The totals are the chain of Real6 roundings R6(R6(0 + x0) + x1)..., bit for
+// bit, whatever the counts: whole ones below and across 2^40, fractions,
+// large and tiny ones, negative ones and zeros of both signs.
+TEST(TotalesYCuotas, TotalesComoLaCadenaDeRedondeos) {
+  const long double p40 = std::ldexp(1.0L, 40);
+  const std::vector<std::vector<long double>> casos = {
+      {3, 5, 0, 1000000},
+      {p40 - 2, 1, 1, 7},                 // the sum reaches 2^40
+      {p40 + 2, 3},                       // a count beyond 2^40 on its own
+      {0.5L, 1.25L, 3},                   // fractions
+      {10, -0.0L, 0, 2.0L / 3, 9},        // a zero of each sign, a value not Real6
+      {1e30L, 1, std::ldexp(1.0L, -130)}, // large, then tiny
+      {-4, 6},                            // a negative count
+      {}};
+  std::mt19937_64 g(9);
+  std::vector<std::vector<long double>> todos = casos;
+  for (int k = 0; k < 200; ++k) {  // random whole counts near the edge
+    std::vector<long double> c;
+    for (int i = 0; i < 50; ++i) c.push_back(static_cast<long double>(g() >> 30));
+    todos.push_back(c);
+  }
+  for (const auto& c : todos) {
+    TablaPartidos t;
+    long double cadena_v = 0, cadena_s = 0;
+    for (long double x : c) {
+      t.push_back({"X", x, x, 0, 0});
+      cadena_v = R6(cadena_v + x);
+      if (x != 0) cadena_s = R6(cadena_s + x);
+    }
+    long double V, S;
+    TotalesYCuotas(t, static_cast<int>(t.size()) - 1, V, S);
+    EXPECT_EQ(std::memcmp(&V, &cadena_v, 10), 0) << c.size();
+    EXPECT_EQ(std::memcmp(&S, &cadena_s, 10), 0) << c.size();
   }
 }
