@@ -6,12 +6,15 @@
 // are generated into a fresh temporary directory, removed at the end.
 //
 //   bench_volnivel <volnivel executable> [directory]
+// volnivel runs on processor 0, or on the one BENCH_CPU names.
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -158,6 +161,11 @@ int main(int argc, char** argv) {
   const auto inicio = std::chrono::steady_clock::now();
   pid_t pid = fork();
   if (pid == 0) {
+    // On one processor, as the other benchmarks: 0, or BENCH_CPU.
+    cpu_set_t uno;
+    CPU_ZERO(&uno);
+    CPU_SET(std::getenv("BENCH_CPU") ? std::atoi(std::getenv("BENCH_CPU")) : 0, &uno);
+    sched_setaffinity(0, sizeof uno, &uno);
     if (chdir(dir.c_str()) != 0) _exit(127);
     std::freopen("respuestas", "r", stdin);
     std::freopen("consola.txt", "w", stdout);
