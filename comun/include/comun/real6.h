@@ -30,34 +30,21 @@ inline void DecodificarReal6En(const std::uint8_t* b, long double& x) {
   std::memcpy(reinterpret_cast<char*>(&x) + 8, &se, 2);
 }
 
-// The value x takes when stored as a Real6. Inline, with the integer unit
-// (it is called at nearly every step of every index): the extended value's
-// 64-bit significand rounded to its top 40 bits, halves away from zero; a
-// carry out of it gives the next power of two. Beyond the range of Real6 (or
-// for a value that is not normal), by encoding.
+// The value x takes when stored as a Real6. Inline, in the x87 registers (it
+// is called at nearly every step of every index, and the bits of a value just
+// computed are only read through memory, at a stall each time): x rounded to
+// 40 and to 41 significant bits, to nearest, by Veltkamp's split (a * (2^s +
+// 1) - (that - a)); a value of 41 bits that is no 40-bit value lies halfway
+// between two, and takes the one away from zero. Either zero gives +0; beyond
+// the range of Real6, by encoding.
 long double R6PorCodificacion(long double x);
 inline long double R6(long double x) {
-  static_assert(std::numeric_limits<long double>::digits == 64);
-  std::uint64_t m;
-  std::uint16_t se;
-  std::memcpy(&m, &x, 8);
-  std::memcpy(&se, reinterpret_cast<const char*>(&x) + 8, 2);
-  // 2^-128 <= |x| < 2^126: a biased exponent of 16383 - 128 .. 16383 + 125.
-  if (static_cast<unsigned>((se & 0x7FFF) - (16383 - 128)) >= 254u || !(m >> 63)) {
-    if ((se & 0x7FFF) == 0 && m == 0) return 0.0L;  // either zero is stored as +0
-    return R6PorCodificacion(x);
-  }
-  const std::uint64_t q = m + (std::uint64_t{1} << 23);
-  if (q < m) {
-    m = std::uint64_t{1} << 63;
-    ++se;
-  } else {
-    m = q & ~std::uint64_t{0xFFFFFF};
-  }
-  long double r = 0;
-  std::memcpy(&r, &m, 8);
-  std::memcpy(reinterpret_cast<char*>(&r) + 8, &se, 2);
-  return r;
+  const long double a = x < 0 ? -x : x;
+  if (!(a >= 0x1p-128L) || !(a < 0x1p126L)) return x == 0 ? 0.0L : R6PorCodificacion(x);
+  const long double c40 = a * 16777217.0L, h40 = c40 - (c40 - a);
+  const long double c41 = a * 8388609.0L, h41 = c41 - (c41 - a);
+  const long double r = h41 == a && h40 < a ? a + (a - h40) : h40;
+  return x < 0 ? -r : r;
 }
 
 }  // namespace talvero
