@@ -82,10 +82,7 @@ bool Cifrar(long double x, int decimales, Cifrado& c) {
   static constexpr std::uint64_t kPotencias10[] = {1, 10, 100, 1000, 10000, 100000, 1000000,
                                                    10000000};
   constexpr std::uint64_t kTope = 9000000000000000000u;
-  std::uint64_t m;
-  std::uint16_t signo_exp;
-  std::memcpy(&m, &x, 8);
-  std::memcpy(&signo_exp, reinterpret_cast<const char*>(&x) + 8, 2);
+  const auto [m, signo_exp] = Partes(x);
   if (m == 0 && (signo_exp & 0x7FFF) == 0) {  // a zero is stored as +0
     c = {0, 0, false};
     return true;

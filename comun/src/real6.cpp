@@ -8,31 +8,6 @@
 
 namespace talvero {
 
-namespace {
-
-// An x86 extended value: the 64-bit significand (leading bit explicit) and
-// the sign with the 15-bit exponent (bias 16383).
-struct Extendido {
-  std::uint64_t m;
-  std::uint16_t se;
-};
-static_assert(std::numeric_limits<long double>::digits == 64);
-
-Extendido Partes(long double x) {
-  Extendido e;
-  std::memcpy(&e.m, &x, 8);
-  std::memcpy(&e.se, reinterpret_cast<const char*>(&x) + 8, 2);
-  return e;
-}
-
-long double Unir(Extendido e) {
-  long double x = 0;
-  std::memcpy(&x, &e.m, 8);
-  std::memcpy(reinterpret_cast<char*>(&x) + 8, &e.se, 2);
-  return x;
-}
-
-}  // namespace
 
 Real6 CodificarReal6(long double x) {
   Real6 r{};

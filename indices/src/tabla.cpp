@@ -37,10 +37,7 @@ bool ClavesDeOrden(const TablaPartidos& t, int n, std::vector<std::uint64_t>& cl
   claves.resize(n + 1);
   constexpr std::uint64_t kCero = std::uint64_t{1} << 54;
   for (int i = 0; i <= n; ++i) {
-    std::uint64_t m;
-    std::uint16_t se;
-    std::memcpy(&m, &t[i].votos, 8);
-    std::memcpy(&se, reinterpret_cast<const char*>(&t[i].votos) + 8, 2);
+    const auto [m, se] = Partes(t[i].votos);
     const std::uint64_t e = se & 0x7FFF;
     std::uint64_t orden = kCero;
     if (e != 0 || m != 0) {
@@ -111,10 +108,7 @@ namespace {
 // A whole number 0 <= x < 2^40 (either zero among them), read from the bits of
 // x; -1 for any other value.
 std::int64_t Entero40(const long double& x) {
-  std::uint64_t m;
-  std::uint16_t se;
-  std::memcpy(&m, &x, 8);
-  std::memcpy(&se, reinterpret_cast<const char*>(&x) + 8, 2);
+  const auto [m, se] = Partes(x);
   if (m == 0 && (se & 0x7FFF) == 0) return 0;
   const int e = se - 16383;  // negative for a negative x
   if (e < 0 || e >= 40 || !(m >> 63) || (m << (e + 1)) != 0) return -1;

@@ -169,10 +169,7 @@ std::size_t Mezcla(std::uint64_t a, std::uint64_t b, std::size_t n) {
 // x > 0 and x == 0 read from the bits of a stored value where they tell
 // (a normal value or a zero), by the x87 unit otherwise.
 bool Positivo(const long double& x) {
-  std::uint64_t m;
-  std::uint16_t se;
-  std::memcpy(&m, &x, 8);
-  std::memcpy(&se, reinterpret_cast<const char*>(&x) + 8, 2);
+  const auto [m, se] = Partes(x);
   const unsigned e = se & 0x7FFF;
   if (e != 0 && e != 0x7FFF && (m >> 63)) return !(se & 0x8000);
   if (e == 0 && m == 0) return false;
@@ -180,10 +177,7 @@ bool Positivo(const long double& x) {
 }
 
 bool EsCero(const long double& x) {
-  std::uint64_t m;
-  std::uint16_t se;
-  std::memcpy(&m, &x, 8);
-  std::memcpy(&se, reinterpret_cast<const char*>(&x) + 8, 2);
+  const auto [m, se] = Partes(x);
   const unsigned e = se & 0x7FFF;
   if (e != 0 && e != 0x7FFF && (m >> 63)) return false;
   if (e == 0 && m == 0) return true;

@@ -9,6 +9,28 @@ namespace talvero {
 
 using Real6 = std::array<std::uint8_t, 6>;
 
+// An x86 extended value: the 64-bit significand (leading bit explicit) and
+// the sign with the 15-bit exponent (bias 16383).
+struct Extendido {
+  std::uint64_t m;
+  std::uint16_t se;
+};
+static_assert(std::numeric_limits<long double>::digits == 64);
+
+inline Extendido Partes(const long double& x) {
+  Extendido e;
+  std::memcpy(&e.m, &x, 8);
+  std::memcpy(&e.se, reinterpret_cast<const char*>(&x) + 8, 2);
+  return e;
+}
+
+inline long double Unir(Extendido e) {
+  long double x = 0;
+  std::memcpy(&x, &e.m, 8);
+  std::memcpy(reinterpret_cast<char*>(&x) + 8, &e.se, 2);
+  return x;
+}
+
 // Rounds to 39 fraction bits, halves away from zero; below 2^-128 gives 0;
 // an exponent above 255 ends the run with error 205.
 Real6 CodificarReal6(long double x);
