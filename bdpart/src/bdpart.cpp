@@ -138,11 +138,12 @@ bool RecogerRegistrosItem(BaseDatos& base, TrabajoPartido& trabajo, const ClaveI
           const bool como_se_escribe = d.campos[s->second] == campo;
           c = por_campo.emplace(campo, std::pair{s->second, como_se_escribe}).first;
         }
-        FilaCompacta f;
+        // Put together where it stays: a copy of it from the stack would wait on
+        // the narrower stores it was made of.
+        FilaCompacta& f = d.filas.emplace_back();
         std::memcpy(f.bytes.data(), r, kSigla);
         std::memcpy(f.bytes.data() + kSigla, r + kTrasSigla, kTamRegPartido - kTrasSigla);
         f.sigla = c->second.first;
-        d.filas.push_back(f);
         if (!c->second.second) std::memcpy(d.enteros[i].data(), r, kTamRegPartido);
         const int primero = r[0], ultimo = r[1];
         if (primero > ultimo) {
