@@ -60,6 +60,7 @@ struct BaseDatos::Datos {
   std::array<bool, 5> nivel_leido{};
   std::array<std::vector<RegistroNivel>, 5> niveles;
   NombresNiveles nombres;  // of Talvero.cfg in the current directory
+  TablaPartidos libres;    // rows of an earlier item, filled again for the next
 };
 
 BaseDatos::BaseDatos() : datos_(std::make_unique<Datos>()) {}
@@ -179,7 +180,10 @@ bool RecogerRegistrosItem(BaseDatos& base, TrabajoPartido& trabajo, const ClaveI
                                      "; una tabla admite como máximo 256 partidos"_cp);
   // Each record put together where it goes, each row filled in place.
   std::string registros(elegidos.size() * kTamRegPartido, '\0');
-  TablaPartidos filas(elegidos.size());
+  // Rows made anew would each be cleared whole first: those of an earlier
+  // item are filled in again, every member of each.
+  TablaPartidos filas = std::move(d.libres);
+  filas.resize(elegidos.size());
   for (std::size_t k = 0; k < elegidos.size(); ++k) {
     const std::uint32_t i = elegidos[k];
     const FilaCompacta& f = d.filas[i];
@@ -196,9 +200,10 @@ bool RecogerRegistrosItem(BaseDatos& base, TrabajoPartido& trabajo, const ClaveI
     fila.sigla = d.siglas[f.sigla];
     DecodificarReal6En(r + 24, fila.votos);
     DecodificarReal6En(r + 30, fila.escanos);
+    fila.desviacion = 0;
     fila.pane = r[23];
   }
-  trabajo.PonerRegistros(std::move(registros), std::move(filas));
+  d.libres = trabajo.PonerRegistros(std::move(registros), std::move(filas));
   n = static_cast<int>(elegidos.size()) - 1;
   return elegidos.empty();
 }

@@ -1,6 +1,7 @@
 #include "bdpart/trabajo.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "comun/errores.h"
 #include "comun/ficheros.h"
@@ -32,11 +33,12 @@ TrabajoPartido::~TrabajoPartido() {
   }
 }
 
-void TrabajoPartido::PonerRegistros(std::string registros, TablaPartidos filas) {
+TablaPartidos TrabajoPartido::PonerRegistros(std::string registros, TablaPartidos filas) {
   usado_ = pendiente_ = true;
   tabla_ = false;
   registros_ = std::move(registros);
-  filas_ = std::move(filas);
+  std::swap(filas_, filas);
+  return filas;
 }
 
 void TrabajoPartido::ElegirFilas(std::vector<int> orden) {

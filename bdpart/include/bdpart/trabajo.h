@@ -21,8 +21,9 @@ class TrabajoPartido {
   TrabajoPartido& operator=(const TrabajoPartido&) = delete;
   ~TrabajoPartido();  // writes what is pending, without error reports
 
-  // The first form: the item's records (36 bytes each) and their rows.
-  void PonerRegistros(std::string registros, TablaPartidos filas);
+  // The first form: the item's records (36 bytes each) and their rows. Gives
+  // back the rows it held before, for their room to be used again.
+  TablaPartidos PonerRegistros(std::string registros, TablaPartidos filas);
   // The second form: the item's table rows, rows `orden` of the first form's
   // rows in that order.
   void ElegirFilas(std::vector<int> orden);
