@@ -1,12 +1,8 @@
 #include "agregados/datos_agregados.h"
 
-#include <algorithm>
 #include <array>
-#include <cstdint>
-#include <cstring>
-#include <utility>
-#include <vector>
 
+#include "comun/indice_siglas.h"
 #include "comun/real6.h"
 #include "comun/texto.h"
 
@@ -19,62 +15,15 @@ bool LineaEnBlanco(EntradaTexto& f) {
   return f.Fin() || f.Ver() == '\r' || f.Ver() == '\n';
 }
 
-// The line of each acronym read (of at most 15 bytes, as LeerLineaPartido
-// keeps): a table of open addressing on its 16-byte form.
-class LineasDeSiglas {
- public:
-  // The earlier line of `sigla`, or 0 when it is new (then kept with `linea`, >= 1).
-  int Anotar(const std::string& sigla, int linea) {
-    if (2 * (usados_ + 1) > huecos_.size()) Agrandar();
-    const Clave clave = ClaveDe(sigla);
-    Hueco& h = huecos_[Buscar(clave)];
-    if (h.linea != 0) return h.linea;
-    h = {clave, linea};
-    ++usados_;
-    return 0;
-  }
-
- private:
-  using Clave = std::array<std::uint64_t, 2>;  // the length, the bytes, zeros behind
-  struct Hueco {
-    Clave clave{};
-    int linea = 0;  // 0: empty
-  };
-  static Clave ClaveDe(const std::string& sigla) {
-    unsigned char b[16] = {};
-    b[0] = static_cast<unsigned char>(sigla.size());
-    std::memcpy(b + 1, sigla.data(), std::min<std::size_t>(sigla.size(), 15));
-    Clave clave;
-    std::memcpy(clave.data(), b, sizeof b);
-    return clave;
-  }
-  // The slot of `clave`, or the empty one where it goes.
-  std::size_t Buscar(const Clave& clave) const {
-    const std::uint64_t h = clave[0] * 0x9E3779B97F4A7C15u ^ clave[1] * 0xC2B2AE3D27D4EB4Fu;
-    const std::size_t mascara = huecos_.size() - 1;
-    std::size_t i = (h >> 32) & mascara;
-    while (huecos_[i].linea != 0 && huecos_[i].clave != clave) i = (i + 1) & mascara;
-    return i;
-  }
-  void Agrandar() {
-    std::vector<Hueco> antes(std::max<std::size_t>(256, 2 * huecos_.size()));
-    antes.swap(huecos_);
-    for (const Hueco& h : antes)
-      if (h.linea != 0) huecos_[Buscar(h.clave)] = h;
-  }
-  std::vector<Hueco> huecos_;
-  std::size_t usados_ = 0;
-};
-
 // Counts no election can have: negative votes or seats, seats without votes,
 // an acronym already read on an earlier line (`lineas`).
-std::string CuentasImposibles(const FilaPartido& fila, int linea, LineasDeSiglas& lineas) {
+std::string CuentasImposibles(const FilaPartido& fila, int linea, IndiceSiglas& lineas) {
   auto en = [&] { return "Error: línea "_cp + std::to_string(linea) + " del fichero de datos: "; };
   if (fila.votos < 0) return en() + "el partido " + fila.sigla + " tiene votos negativos";
   if (fila.escanos < 0) return en() + "el partido " + fila.sigla + " tiene escaños negativos"_cp;
   if (fila.escanos > 0 && fila.votos == 0)
     return en() + "el partido " + fila.sigla + " tiene escaños sin votos"_cp;
-  if (const int antes = lineas.Anotar(fila.sigla, linea))
+  if (const auto [antes, nueva] = lineas.Poner(fila.sigla, linea); !nueva)
     return en() + "las siglas " + fila.sigla + " ya figuran en la línea "_cp +
            std::to_string(antes);
   return "";
@@ -104,7 +53,7 @@ std::string ConvertirDatos(EntradaTexto& f, const std::string& trabajo, int maxi
   filas.clear();
   int leidos = 0, con_votos = 0;
   std::string error;
-  LineasDeSiglas lineas;
+  IndiceSiglas lineas;  // the line of each acronym read
   try {
     for (;;) {
       while (!f.Fin() && LineaEnBlanco(f)) f.SaltarLinea();

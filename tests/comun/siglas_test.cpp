@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "apoyo/directorio.h"
 #include "apoyo/fallo.h"
+#include "comun/indice_siglas.h"
 #include "comun/niveles.h"
 #include "comun/siglas.h"
 
@@ -130,4 +132,29 @@ TEST_F(EnDirectorio, IndiceNiveles) {
             std::string("\x02\x00\x01\x01\x03\x01\x02\x63\x04\x01\x02\x03\x63\x00\x00", 15));
   EXPECT_EQ(x.Total(1), 99);
   EXPECT_EQ(x.Menor(2), 1);
+}
+
+// The acronym index gives what a map gives: short and long acronyms, the
+// empty one, ones with a zero byte or differing in their last byte or in
+// length only, past several growths of the table.
+TEST(IndiceSiglas, IgualQueUnMapa) {
+  std::vector<std::string> siglas = {"", "A", std::string("A\0", 2), "AB", "ABCDEFGHIJKLMNO",
+                                     "ABCDEFGHIJKLMNP", "ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNOPQ"};
+  for (int i = 0; i < 3000; ++i) siglas.push_back(std::to_string(i * 7919 % 100003) + "P");
+  IndiceSiglas indice;
+  std::map<std::string, int> mapa;
+  for (std::size_t k = 0; k < 2 * siglas.size(); ++k) {
+    const std::string& s = siglas[k * 31 % siglas.size()];
+    const int nuevo = static_cast<int>(k);
+    const auto [numero, puesto] = indice.Poner(s, nuevo);
+    const auto [m, insertado] = mapa.try_emplace(s, nuevo);
+    ASSERT_EQ(puesto, insertado) << k;
+    ASSERT_EQ(numero, m->second) << k;
+  }
+  for (const auto& s : siglas) {
+    ASSERT_NE(indice.Buscar(s), nullptr) << s;
+    EXPECT_EQ(*indice.Buscar(s), mapa.at(s)) << s;
+  }
+  EXPECT_EQ(indice.Buscar("NINGUNA"), nullptr);
+  EXPECT_EQ(indice.Buscar("NINGUNA-DE-MAS-DE-15"), nullptr);
 }

@@ -1,6 +1,4 @@
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 
 #include "comun/errores.h"
 #include "comun/marco.h"
@@ -135,37 +133,6 @@ TablaIncrementos LeerIncrementos() {
 
 namespace {
 
-// An acronym of up to 15 bytes as two words: its first and last 8 bytes
-// (4 when shorter than 8, each byte when shorter than 4); with its length,
-// they tell it from any other.
-bool Palabras(const std::string& s, std::uint64_t& a, std::uint64_t& b) {
-  const std::size_t n = s.size();
-  if (n > 15) return false;
-  const char* d = s.data();
-  if (n >= 8) {
-    std::memcpy(&a, d, 8);
-    std::memcpy(&b, d + n - 8, 8);
-  } else if (n >= 4) {
-    std::uint32_t x, y;
-    std::memcpy(&x, d, 4);
-    std::memcpy(&y, d + n - 4, 4);
-    a = x;
-    b = y;
-  } else {
-    a = 0;
-    for (std::size_t i = 0; i < n; ++i) a = a << 8 | static_cast<unsigned char>(d[i]);
-    b = 0;
-  }
-  return true;
-}
-
-std::size_t Mezcla(std::uint64_t a, std::uint64_t b, std::size_t n) {
-  std::uint64_t h = (a * 0x9E3779B97F4A7C15ULL) ^ b ^ n;
-  h = (h ^ h >> 32) * 0xC2B2AE3D27D4EB4FULL;
-  h = (h ^ h >> 29) * 0x9E3779B97F4A7C15ULL;
-  return static_cast<std::size_t>(h ^ h >> 32);
-}
-
 // x > 0 and x == 0 read from the bits of a stored value where they tell
 // (a normal value or a zero), by the x87 unit otherwise.
 bool Positivo(const long double& x) {
@@ -185,45 +152,6 @@ bool EsCero(const long double& x) {
 }
 
 }  // namespace
-
-const int* MemoriaIncrementos::Incremento(const std::string& sigla) const {
-  std::uint64_t a, b;
-  if (!Palabras(sigla, a, b)) {
-    auto l = largas_.find(sigla);
-    return l == largas_.end() ? nullptr : &l->second;
-  }
-  if (cortas_.empty()) return nullptr;
-  const std::size_t mascara = cortas_.size() - 1;
-  const std::size_t n = sigla.size();
-  for (std::size_t i = Mezcla(a, b, n) & mascara;; i = (i + 1) & mascara) {
-    const Corta& c = cortas_[i];
-    if (c.j == kLibre) return nullptr;
-    if (c.a == a && c.b == b && c.n == n) return &c.j;
-  }
-}
-
-void MemoriaIncrementos::Poner(const Corta& c) {
-  const std::size_t mascara = cortas_.size() - 1;
-  std::size_t i = Mezcla(c.a, c.b, c.n) & mascara;
-  while (cortas_[i].j != kLibre) i = (i + 1) & mascara;
-  cortas_[i] = c;
-}
-
-void MemoriaIncrementos::Guardar(const std::string& sigla, int j) {
-  Corta c{.n = sigla.size(), .j = j};
-  if (!Palabras(sigla, c.a, c.b)) {
-    largas_.emplace(sigla, j);
-    return;
-  }
-  if ((usadas_ + 1) * 2 > cortas_.size()) {
-    std::vector<Corta> antes(std::max<std::size_t>(64, cortas_.size() * 2));
-    antes.swap(cortas_);
-    for (const Corta& v : antes)
-      if (v.j != kLibre) Poner(v);
-  }
-  Poner(c);
-  ++usadas_;
-}
 
 void AcumularIncrementos(const SiglasVolatilidad& siglas, TablaIncrementos& tabla,
                          const TablaPartidos& partidos, Comicio comicio,

@@ -3,12 +3,12 @@
 // ALafili.vox, the increment table and the volatility values.
 #pragma once
 #include <array>
-#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "comun/ficheros.h"
+#include "comun/indice_siglas.h"
 #include "comun/palabras.h"
 #include "indices/tabla.h"
 
@@ -89,14 +89,15 @@ TablaIncrementos LeerIncrementos();
 // after the exact comparison fails). With `cobertura`, it receives the sums of
 // the matched parties' shares, x100. With `memoria`, the increment found for
 // each acronym (-1 for none) is kept there and not searched for again, and
-// the search goes through indices of the lists built once: a caller that accumulates many tables of one election
-// with the same file and classes passes one memory per election. The changes
-// of `tabla` are Real6 values (zero at first).
+// the search goes through indices of the lists built once: a caller that
+// accumulates many tables of one election with the same file and classes
+// passes one memory per election. The changes of `tabla` are Real6 values
+// (zero at first).
 class MemoriaIncrementos {
  public:
   // The increment kept for the acronym; nullptr when it was not searched for.
-  const int* Incremento(const std::string& sigla) const;
-  void Guardar(const std::string& sigla, int j);
+  const int* Incremento(const std::string& sigla) const { return incrementos_.Buscar(sigla); }
+  void Guardar(const std::string& sigla, int j) { incrementos_.Poner(sigla, j); }
 
   // For the searches: the first increment whose list names each token, and
   // (once the classes are read) the first with a token in each class block.
@@ -105,18 +106,7 @@ class MemoriaIncrementos {
   std::unordered_map<int, int> primero_de_bloque;
 
  private:
-  // Acronyms of up to 15 bytes, as two words of their bytes and their
-  // length, in an open-addressing table; longer ones in a map.
-  struct Corta {
-    std::uint64_t a = 0, b = 0;
-    std::size_t n = 0;
-    int j = kLibre;
-  };
-  static constexpr int kLibre = -2;
-  void Poner(const Corta& c);
-  std::vector<Corta> cortas_;  // a power of two, at most half full
-  std::size_t usadas_ = 0;
-  std::unordered_map<std::string, int> largas_;
+  IndiceSiglas incrementos_;
 };
 void AcumularIncrementos(const SiglasVolatilidad& siglas, TablaIncrementos& tabla,
                          const TablaPartidos& partidos, Comicio comicio,
