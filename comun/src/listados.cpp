@@ -103,43 +103,47 @@ bool Leer(const std::string& dir, Listado& l) {
   return true;
 }
 
+// Whether the kept listing of `dir` is exact at this moment.
+bool Exacto(const Listado& l, const std::string& dir) {
+  struct stat st;
+  return l.fiable && stat(Ruta(dir), &st) == 0 && Mismo(l, st);
+}
+
+// The entries equal to `nombre` ignoring case.
+const std::vector<std::string>& Variantes(const Listado& l, const std::string& nombre) {
+  static const std::vector<std::string> ninguna;
+  const auto e = l.entradas.find(ClaveSinCaso(nombre));
+  return e == l.entradas.end() ? ninguna : e->second;
+}
+
+std::string Unica(const std::vector<std::string>& v) { return v.size() == 1 ? v[0] : ""; }
+
 }  // namespace
 
 std::string EntradaSinCaso(const std::string& dir, const std::string& nombre, bool* al_dia) {
   Listado& l = Listados()[dir];
-  struct stat st;
   if (al_dia) *al_dia = false;
-  if (!l.fiable || stat(Ruta(dir), &st) != 0 || !Mismo(l, st)) {
-    if (!Leer(dir, l)) {
-      Listados().erase(dir);
-      return "";
-    }
+  if (!Exacto(l, dir) && !Leer(dir, l)) {
+    Listados().erase(dir);
+    return "";
   }
   if (al_dia) *al_dia = l.fiable;
-  auto it = l.entradas.find(ClaveSinCaso(nombre));
-  return it != l.entradas.end() && it->second.size() == 1 ? it->second[0] : "";
+  return Unica(Variantes(l, nombre));
 }
 
 bool BuscarEnListado(const std::string& dir, const std::string& nombre, bool& exacta,
                      std::string& hallada) {
   auto it = Listados().find(dir);
-  struct stat st;
-  if (it == Listados().end() || !it->second.fiable || stat(Ruta(dir), &st) != 0 ||
-      !Mismo(it->second, st))
-    return false;
-  static const std::vector<std::string> ninguna;
-  const auto e = it->second.entradas.find(ClaveSinCaso(nombre));
-  const auto& v = e == it->second.entradas.end() ? ninguna : e->second;
+  if (it == Listados().end() || !Exacto(it->second, dir)) return false;
+  const auto& v = Variantes(it->second, nombre);
   exacta = std::find(v.begin(), v.end(), Utf8(nombre)) != v.end();
-  hallada = !exacta && v.size() == 1 ? v[0] : "";
+  hallada = exacta ? "" : Unica(v);
   return true;
 }
 
 bool ListadoAlDia(const std::string& dir) {
   auto it = Listados().find(dir);
-  struct stat st;
-  return it != Listados().end() && it->second.fiable && stat(Ruta(dir), &st) == 0 &&
-         Mismo(it->second, st);
+  return it != Listados().end() && Exacto(it->second, dir);
 }
 
 void ListadoCambiado(const std::string& dir, bool al_dia, const std::string& quitada,

@@ -54,6 +54,12 @@ char* CifrasFijas(unsigned long long a, int d, bool negativo, char* fin) {
 
 constexpr int kCifrasMax = 32;
 
+constexpr std::uint64_t kPotencias10[] = {
+    1u, 10u, 100u, 1000u, 10000u, 100000u, 1000000u, 10000000u, 100000000u,
+    1000000000u, 10000000000u, 100000000000u, 1000000000000u, 10000000000000u,
+    100000000000000u, 1000000000000000u, 10000000000000000u, 100000000000000000u,
+    1000000000000000000u, 10000000000000000000u};
+
 // A number as FormatoReal writes it: the whole number r of its digits, d
 // decimals and its sign.
 struct Cifrado {
@@ -61,11 +67,6 @@ struct Cifrado {
   int d;
   bool negativo;
   int Largo() const {  // of its text; r is below 9e18
-    static constexpr std::uint64_t kPotencias10[] = {
-        1u, 10u, 100u, 1000u, 10000u, 100000u, 1000000u, 10000000u, 100000000u,
-        1000000000u, 10000000000u, 100000000000u, 1000000000000u, 10000000000000u,
-        100000000000000u, 1000000000000000u, 10000000000000000u, 100000000000000000u,
-        1000000000000000000u, 10000000000000000000u};
     int n = 1;
     while (r >= kPotencias10[n]) ++n;
     if (n < d + 1) n = d + 1;
@@ -79,8 +80,6 @@ struct Cifrado {
 // a whole number (halves away from zero). False for any other x, for decimals
 // other than 0 to 7 and for a scaled value of 9e18 or more.
 bool Cifrar(long double x, int decimales, Cifrado& c) {
-  static constexpr std::uint64_t kPotencias10[] = {1, 10, 100, 1000, 10000, 100000, 1000000,
-                                                   10000000};
   constexpr std::uint64_t kTope = 9000000000000000000u;
   const auto [m, signo_exp] = Partes(x);
   if (m == 0 && (signo_exp & 0x7FFF) == 0) {  // a zero is stored as +0

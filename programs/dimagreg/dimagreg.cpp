@@ -1,6 +1,7 @@
 // dimagreg: every index of one election from an aggregated data file, one
 // report per file, until the user asks to finish.
 #include <string>
+#include <utility>
 
 #include "comun/consola.h"
 #include "comun/errores.h"
@@ -24,12 +25,13 @@ bool LeerDatosAgregados(std::string& path, std::string& nombre, int& n, int& u,
   p.Texto(" Haciendo cálculos ... "_cp);
   std::string titulo = datos.LeerLinea(80);
   datos.SaltarLinea();
+  // Its two lines, written and kept as the same bytes.
+  std::string lineas = titulo + "\r\n" + nombre + "\r\n";
   SalidaTexto nombres;
   nombres.CrearTrabajo("NOMBRES.AUX");
-  nombres.Linea(titulo);
-  nombres.Linea(nombre);
+  nombres.Texto(lineas);
   nombres.Cerrar();
-  nombres_aux.Usar("NOMBRES.AUX", titulo + "\r\n" + nombre + "\r\n");
+  nombres_aux.Usar("NOMBRES.AUX", std::move(lineas));
   error = ConvertirDatos(datos, "DATOS.AUX", kMaxFilas, n, u, filas);
   datos.Cerrar();
   return false;

@@ -179,12 +179,10 @@ class FicheroRegistros {
   void EnMemoria(const std::string& nombre, std::vector<std::uint8_t> bytes = {});
   const std::vector<std::uint8_t>& Bytes() const { return datos_; }
   void Leer(void* registro) {  // error 100 beyond the end
-    if (ventana_ > 0 && pos_ >= desde_ && pos_ + static_cast<long>(tam_) <= desde_ + lleno_) {
-      std::memcpy(registro, datos_.data() + (pos_ - desde_), tam_);
-      pos_ += static_cast<long>(tam_);
-    } else {
+    if (const std::uint8_t* r = EnVentana())
+      std::memcpy(registro, r, tam_);
+    else
       LeerFuera(registro);
-    }
   }
   void Escribir(const void* registro);
   void Escribir(const void* registros, std::size_t cuenta);  // `cuenta` records in a row
@@ -192,12 +190,8 @@ class FicheroRegistros {
   long Tamano();
   bool Fin();
   long double LeerR6() {  // for files of 6-byte reals
-    if (tam_ == sizeof(Real6) && ventana_ > 0 && pos_ >= desde_ &&
-        pos_ + static_cast<long>(sizeof(Real6)) <= desde_ + lleno_) {
-      const std::uint8_t* r = datos_.data() + (pos_ - desde_);
-      pos_ += static_cast<long>(sizeof(Real6));
+    if (const std::uint8_t* r = tam_ == sizeof(Real6) ? EnVentana() : nullptr)
       return DecodificarReal6(r);
-    }
     Real6 r;
     LeerFuera(r.data());
     return DecodificarReal6(r);
@@ -211,6 +205,15 @@ class FicheroRegistros {
   static constexpr int kEnMemoria = 2;
   void Crear(const std::string& ruta, bool trabajo);
   void Abrio(const std::string& ruta, std::FILE* f, bool lectura);  // after an open for reading
+  // The record at the reading position when the window holds it, taken;
+  // null otherwise.
+  const std::uint8_t* EnVentana() {
+    if (ventana_ <= 0 || pos_ < desde_ || pos_ + static_cast<long>(tam_) > desde_ + lleno_)
+      return nullptr;
+    const std::uint8_t* r = datos_.data() + (pos_ - desde_);
+    pos_ += static_cast<long>(tam_);
+    return r;
+  }
   void LeerFuera(void* registro);  // a record outside the window
   bool PorVentana();  // read through the window (decided at the first use)
   void Llenar();      // the window from pos_
