@@ -100,9 +100,6 @@ void OrdenarPorVotos(TablaPartidos& t, int n) {
   std::move(filas.begin(), filas.end(), t.begin());
 }
 
-// A party without seats costs no seat step: R6(S + 0) is S, its share is 0
-// (left as it is unless it is -0) and its deviation R6(0 - v) is -v, v being
-// a Real6 value other than 0: the bits of v with the sign turned.
 namespace {
 
 // A whole number 0 <= x < 2^40 (either zero among them), read from the bits of
@@ -134,6 +131,9 @@ long double SumaR6(const TablaPartidos& t, int u, long double FilaPartido::*camp
 
 }  // namespace
 
+// A party without seats costs no seat step: R6(S + 0) is S, its share is 0
+// (left as it is unless it is -0) and its deviation R6(0 - v) is -v, v being
+// a Real6 value other than 0: the bits of v with the sign turned.
 void TotalesYCuotas(TablaPartidos& t, int u, long double& V, long double& S) {
   V = SumaR6(t, u, &FilaPartido::votos);
   S = SumaR6(t, u, &FilaPartido::escanos);

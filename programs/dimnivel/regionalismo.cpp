@@ -204,7 +204,8 @@ void CalculoRegionalismo(Corrida& c, int i, int j) {
         }
         primera[id] = -1;
         for (int b : c.clases.Bloques(id)) {
-          const int f = static_cast<std::size_t>(b) < primera_de_clase.size() ? primera_de_clase[b] : -1;
+          const int f =
+              static_cast<std::size_t>(b) < primera_de_clase.size() ? primera_de_clase[b] : -1;
           if (f >= 0 && (primera[id] < 0 || f < primera[id])) primera[id] = f;
         }
       }
