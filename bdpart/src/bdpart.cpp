@@ -202,6 +202,7 @@ bool RecogerRegistrosItem(BaseDatos& base, TrabajoPartido& trabajo, const ClaveI
     DecodificarReal6En(r + 30, fila.escanos);
     fila.desviacion = 0;
     fila.pane = r[23];
+    fila.numero = f.sigla;
   }
   d.libres = trabajo.PonerRegistros(std::move(registros), std::move(filas));
   n = static_cast<int>(elegidos.size()) - 1;

@@ -43,7 +43,8 @@ TEST_F(Memoria, MismosCambiosConYSinMemoria) {
 
 // Acronyms named by a class before their own name, by their name before their
 // class, in no list, empty, longer than 15 bytes, and many of them: the same
-// increments as the search without memory.
+// increments as the search without memory, for rows known by their acronym
+// and for rows known by their number in a database.
 TEST_F(Memoria, MismosIncrementosQueLaBusquedaSinMemoria) {
   std::string so = "5\r\nA\r\nA2\r\n\r\nB\r\nB2\r\n\r\nC\r\nC2\r\nC3\r\n\r\n";
   Poner("siglaso.txt", so);
@@ -53,24 +54,39 @@ TEST_F(Memoria, MismosIncrementosQueLaBusquedaSinMemoria) {
   siglas.incrementos[1].listas[1] = {"A", "C3"};
   siglas.incrementos[2].listas[1] = {"B2", "UNA SIGLA LARGUISIMA"};
   siglas.incrementos[3].listas[1] = {"B", "C2", ""};
-  TablaPartidos t;
+  TablaPartidos t, numerada;
   const char* nombres[] = {"A", "A2", "B", "B2", "C", "C2", "C3", "X", "Z", "", "UNA SIGLA LARGUISIMA"};
   for (int k = 0; k < 300; ++k) {
     std::string sigla = k < 11 ? nombres[k] : "P";
     if (k >= 11) sigla += std::to_string(k);
     t.push_back({sigla, 1.0L / 1024, 0, 0, 0});
+    numerada.push_back(t.back());
+    numerada.back().numero = static_cast<std::uint32_t>(299 - k);
   }
-  ClasesBajoDemanda c1("siglaso.txt"), c2("siglaso.txt");
-  MemoriaIncrementos memoria;
+  ClasesBajoDemanda c1("siglaso.txt"), c2("siglaso.txt"), c3("siglaso.txt");
+  MemoriaIncrementos memoria, por_numero;
   for (int vez = 0; vez < 2; ++vez) {
-    TablaIncrementos sin(4), con(4);
+    TablaIncrementos sin(4), con(4), con_numeros(4);
     AcumularIncrementos(siglas, sin, t, Comicio::Primero, &c1);
     AcumularIncrementos(siglas, con, t, Comicio::Primero, &c2, nullptr, &memoria);
-    for (int j = 0; j < 4; ++j) EXPECT_EQ(sin[j].votos, con[j].votos) << j;
+    AcumularIncrementos(siglas, con_numeros, numerada, Comicio::Primero, &c3, nullptr,
+                        &por_numero);
+    for (int j = 0; j < 4; ++j) {
+      EXPECT_EQ(sin[j].votos, con[j].votos) << j;
+      EXPECT_EQ(sin[j].votos, con_numeros[j].votos) << j;
+    }
   }
   const int esperado[] = {0, 0, 2, 2, 1, 1, 1, 0, -1, 3, 2};
-  for (int k = 0; k < 11; ++k) EXPECT_EQ(*memoria.Incremento(nombres[k]), esperado[k]) << k;
+  for (int k = 0; k < 11; ++k) {
+    EXPECT_EQ(*memoria.Incremento(nombres[k]), esperado[k]) << k;
+    EXPECT_EQ(*por_numero.Incremento(numerada[k]), esperado[k]) << k;
+  }
   EXPECT_EQ(*memoria.Incremento("P299"), -1);
+  // A numbered row is known by its number only.
+  EXPECT_EQ(por_numero.Incremento("A"), nullptr);
+  FilaPartido otra = numerada[0];
+  otra.sigla = "Z";
+  EXPECT_EQ(*por_numero.Incremento(otra), 0);
 }
 
 TEST_F(Memoria, SinClasesHastaQueUnaComparacionLasNecesita) {

@@ -213,11 +213,11 @@ void AcumularIncrementos(const SiglasVolatilidad& siglas, TablaIncrementos& tabl
     if (!Positivo(p.votos)) continue;
     int j;
     if (memoria) {
-      if (const int* m = memoria->Incremento(p.sigla)) {
+      if (const int* m = memoria->Incremento(p)) {
         j = *m;
       } else {
         j = buscar_indizado(p.sigla);
-        memoria->Guardar(p.sigla, j);
+        memoria->Guardar(p, j);
       }
     } else {
       j = buscar(p.sigla);

@@ -19,6 +19,9 @@ struct FilaPartido {
   long double escanos = 0;     // seats, then the seat share
   long double desviacion = 0;  // s - v; the party's position during polarization
   std::uint8_t pane = 0;
+  // The acronym's number in the party database the row was read from (kSinNumero: none).
+  std::uint32_t numero = kSinNumero;
+  static constexpr std::uint32_t kSinNumero = 0xFFFFFFFF;
 };
 
 using TablaPartidos = std::vector<FilaPartido>;

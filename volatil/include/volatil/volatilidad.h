@@ -95,9 +95,26 @@ TablaIncrementos LeerIncrementos();
 // (zero at first).
 class MemoriaIncrementos {
  public:
-  // The increment kept for the acronym; nullptr when it was not searched for.
+  // The increment kept for the row's acronym; nullptr when it was not searched
+  // for. A row read from a party database is known by its acronym's number
+  // there (so a memory serves the tables of one database), any other by its
+  // acronym.
+  const int* Incremento(const FilaPartido& p) const {
+    if (p.numero == FilaPartido::kSinNumero) return incrementos_.Buscar(p.sigla);
+    return p.numero < por_numero_.size() && por_numero_[p.numero] != kSinBuscar
+               ? &por_numero_[p.numero]
+               : nullptr;
+  }
+  void Guardar(const FilaPartido& p, int j) {
+    if (p.numero == FilaPartido::kSinNumero) {
+      incrementos_.Poner(p.sigla, j);
+      return;
+    }
+    if (p.numero >= por_numero_.size()) por_numero_.resize(p.numero + std::size_t{1}, kSinBuscar);
+    por_numero_[p.numero] = j;
+  }
+  // The increment kept for a row without number of this acronym.
   const int* Incremento(const std::string& sigla) const { return incrementos_.Buscar(sigla); }
-  void Guardar(const std::string& sigla, int j) { incrementos_.Poner(sigla, j); }
 
   // For the searches: the first increment whose list names each token, and
   // (once the classes are read) the first with a token in each class block.
@@ -106,7 +123,9 @@ class MemoriaIncrementos {
   std::unordered_map<int, int> primero_de_bloque;
 
  private:
+  static constexpr int kSinBuscar = -2;
   IndiceSiglas incrementos_;
+  std::vector<int> por_numero_;
 };
 void AcumularIncrementos(const SiglasVolatilidad& siglas, TablaIncrementos& tabla,
                          const TablaPartidos& partidos, Comicio comicio,
