@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "comun/errores.h"
+#include "comun/indice_siglas.h"
 #include "comun/numeros.h"
 #include "comun/palabras.h"
 #include "comun/real6.h"
@@ -34,15 +35,6 @@ struct FilaCompacta {
 constexpr std::size_t kSigla = 7, kTrasSigla = 23;  // acronym field of a record: 7..22
 
 using CampoSigla = std::array<std::uint8_t, kTrasSigla - kSigla>;
-struct HashCampo {
-  std::size_t operator()(const CampoSigla& c) const noexcept {
-    std::uint64_t a, b;
-    std::memcpy(&a, c.data(), 8);
-    std::memcpy(&b, c.data() + 8, 8);
-    const std::uint64_t h = (a ^ (b * 0xC2B2AE3D27D4EB4FULL)) * 0x9E3779B97F4A7C15ULL;
-    return static_cast<std::size_t>(h ^ h >> 31);
-  }
-};
 
 }  // namespace
 
@@ -117,7 +109,7 @@ bool RecogerRegistrosItem(BaseDatos& base, TrabajoPartido& trabajo, const ClaveI
     // Each distinct acronym field is decoded once; the records of one item
     // usually follow each other, so the last group is tried first.
     std::unordered_map<std::string, std::uint32_t> indice_sigla;
-    std::unordered_map<CampoSigla, std::pair<std::uint32_t, bool>, HashCampo> por_campo;
+    IndiceSiglas por_campo;  // by the field's 16 bytes: as `c` below
     std::uint64_t clave_previa = 0;
     std::pair<int, int> rango_previo{-1, -1};
     std::vector<std::uint32_t>* grupo_previo = nullptr;
@@ -125,10 +117,10 @@ bool RecogerRegistrosItem(BaseDatos& base, TrabajoPartido& trabajo, const ClaveI
     auto pieza = [&](const std::uint8_t* r, std::size_t cuenta, std::size_t todos) {
       d.filas.reserve(todos);
       for (; cuenta > 0; --cuenta, r += kTamRegPartido, ++i) {
-        CampoSigla campo;
-        std::memcpy(campo.data(), r + kSigla, campo.size());
-        auto c = por_campo.find(campo);
-        if (c == por_campo.end()) {
+        int c;  // 2 * acronym number, + 1 when the field is as CodificarSigla writes it
+        if (const int* hallado = por_campo.BuscarForma(r + kSigla)) {
+          c = *hallado;
+        } else {
           const std::string sigla = DecodificarSigla(r + kSigla);
           auto [s, nueva] =
               indice_sigla.try_emplace(sigla, static_cast<std::uint32_t>(d.siglas.size()));
@@ -136,16 +128,18 @@ bool RecogerRegistrosItem(BaseDatos& base, TrabajoPartido& trabajo, const ClaveI
             d.siglas.push_back(sigla);
             CodificarSigla(sigla, d.campos.emplace_back().data());
           }
-          const bool como_se_escribe = d.campos[s->second] == campo;
-          c = por_campo.emplace(campo, std::pair{s->second, como_se_escribe}).first;
+          const bool como_se_escribe =
+              std::memcmp(d.campos[s->second].data(), r + kSigla, 16) == 0;
+          c = static_cast<int>(2 * s->second + como_se_escribe);
+          por_campo.PonerForma(r + kSigla, c);
         }
         // Put together where it stays: a copy of it from the stack would wait on
         // the narrower stores it was made of.
         FilaCompacta& f = d.filas.emplace_back();
         std::memcpy(f.bytes.data(), r, kSigla);
         std::memcpy(f.bytes.data() + kSigla, r + kTrasSigla, kTamRegPartido - kTrasSigla);
-        f.sigla = c->second.first;
-        if (!c->second.second) std::memcpy(d.enteros[i].data(), r, kTamRegPartido);
+        f.sigla = static_cast<std::uint32_t>(c >> 1);
+        if (!(c & 1)) std::memcpy(d.enteros[i].data(), r, kTamRegPartido);
         const int primero = r[0], ultimo = r[1];
         if (primero > ultimo) {
           d.de_todos.push_back(i);

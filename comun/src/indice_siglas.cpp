@@ -44,19 +44,35 @@ const int* IndiceSiglas::Buscar(const std::string& sigla) const {
   return h.lleno ? &h.numero : nullptr;
 }
 
-std::pair<int, bool> IndiceSiglas::Poner(const std::string& sigla, int nuevo) {
-  if (sigla.size() > 15) {
-    const auto [l, puesta] = largas_.try_emplace(sigla, nuevo);
-    return {l->second, puesta};
-  }
+const int* IndiceSiglas::BuscarForma(const std::uint8_t* forma) const {
+  if (huecos_.empty()) return nullptr;
+  std::uint64_t a, b;
+  std::memcpy(&a, forma, 8);
+  std::memcpy(&b, forma + 8, 8);
+  const Hueco& h = huecos_[Lugar(a, b)];
+  return h.lleno ? &h.numero : nullptr;
+}
+
+std::pair<int, bool> IndiceSiglas::PonerForma(const std::uint8_t* forma, int nuevo) {
   if (2 * (usados_ + 1) > huecos_.size()) Agrandar();
   std::uint64_t a, b;
-  Forma(sigla, a, b);
+  std::memcpy(&a, forma, 8);
+  std::memcpy(&b, forma + 8, 8);
   Hueco& h = huecos_[Lugar(a, b)];
   if (h.lleno) return {h.numero, false};
   h = {a, b, nuevo, true};
   ++usados_;
   return {nuevo, true};
+}
+
+std::pair<int, bool> IndiceSiglas::Poner(const std::string& sigla, int nuevo) {
+  if (sigla.size() > 15) {
+    const auto [l, puesta] = largas_.try_emplace(sigla, nuevo);
+    return {l->second, puesta};
+  }
+  std::uint8_t forma[16];
+  CodificarSigla(sigla, forma);
+  return PonerForma(forma, nuevo);
 }
 
 }  // namespace talvero

@@ -8,6 +8,7 @@
 #include "apoyo/fallo.h"
 #include "comun/indice_siglas.h"
 #include "comun/niveles.h"
+#include "comun/registros.h"
 #include "comun/siglas.h"
 
 using namespace talvero;
@@ -157,4 +158,21 @@ TEST(IndiceSiglas, IgualQueUnMapa) {
   }
   EXPECT_EQ(indice.Buscar("NINGUNA"), nullptr);
   EXPECT_EQ(indice.Buscar("NINGUNA-DE-MAS-DE-15"), nullptr);
+}
+
+// A record's 16 bytes are their own key: the form CodificarSigla writes is
+// the acronym's, the same acronym with other bytes behind it is another.
+TEST(IndiceSiglas, FormasDeRegistro) {
+  IndiceSiglas indice;
+  std::uint8_t forma[16];
+  CodificarSigla("PSOE", forma);
+  EXPECT_EQ(indice.BuscarForma(forma), nullptr);
+  EXPECT_EQ(indice.Poner("PSOE", 4), std::pair(4, true));
+  ASSERT_NE(indice.BuscarForma(forma), nullptr);
+  EXPECT_EQ(*indice.BuscarForma(forma), 4);
+  forma[15] = 'X';
+  EXPECT_EQ(indice.BuscarForma(forma), nullptr);
+  EXPECT_EQ(indice.PonerForma(forma, 9), std::pair(9, true));
+  EXPECT_EQ(indice.PonerForma(forma, 10), std::pair(9, false));
+  EXPECT_EQ(*indice.Buscar("PSOE"), 4);
 }

@@ -17,6 +17,9 @@ class IndiceSiglas {
   // The number of `sigla`, `nuevo` kept for it when it had none; and whether
   // it had none.
   std::pair<int, bool> Poner(const std::string& sigla, int nuevo);
+  // The same on a 16-byte form as it stands in a record, whatever its bytes.
+  const int* BuscarForma(const std::uint8_t* forma) const;
+  std::pair<int, bool> PonerForma(const std::uint8_t* forma, int nuevo);
 
  private:
   struct Hueco {
