@@ -194,7 +194,7 @@ bool RecogerRegistrosItem(BaseDatos& base, TrabajoPartido& trabajo, const ClaveI
     fila.sigla = d.siglas[f.sigla];
     DecodificarReal6En(r + 24, fila.votos);
     DecodificarReal6En(r + 30, fila.escanos);
-    fila.desviacion = 0;
+    std::memset(&fila.desviacion, 0, sizeof fila.desviacion);  // no x87 store
     fila.pane = r[23];
     fila.numero = f.sigla;
   }
@@ -216,9 +216,10 @@ bool CargarTablaItem(TrabajoPartido& trabajo, int& n, TablaPartidos& tabla) {
   // Sorted by votes, the rows with votes come first: only they are copied.
   std::vector<int> orden = OrdenPorVotos(filas, n);
   orden.resize(con_votos);
-  tabla.clear();
-  tabla.reserve(con_votos);
-  for (int k : orden) tabla.push_back(filas[k]);
+  // The caller's rows are filled in again: a row made anew would store three
+  // zero reals first.
+  tabla.resize(con_votos);
+  for (int k = 0; k < con_votos; ++k) CopiarFila(filas[orden[k]], tabla[k]);
   n = con_votos - 1;
   trabajo.ElegirFilas(std::move(orden));
   return false;

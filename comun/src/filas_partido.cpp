@@ -7,6 +7,15 @@
 
 namespace talvero {
 
+void CopiarFila(const FilaPartido& de, FilaPartido& a) {
+  a.sigla = de.sigla;
+  std::memcpy(&a.votos, &de.votos, sizeof(long double));
+  std::memcpy(&a.escanos, &de.escanos, sizeof(long double));
+  std::memcpy(&a.desviacion, &de.desviacion, sizeof(long double));
+  a.pane = de.pane;
+  a.numero = de.numero;
+}
+
 void CodificarFila(const FilaPartido& f, std::uint8_t* b) {
   CodificarSigla(f.sigla, b);
   Real6 v = CodificarReal6(f.votos), e = CodificarReal6(f.escanos),

@@ -22,7 +22,8 @@ void EscribirVersion(EscritorBloques& vx, const IndicesVolatilidad& v) {
 }  // namespace
 
 bool CalcularItem(Comparacion& c, const RegItem& item, EscritorBloques& vx) {
-  TablaPartidos tabla1, tabla2;
+  TablaPartidos& tabla1 = c.p1->tabla;
+  TablaPartidos& tabla2 = c.p2->tabla;
   if (!TablaDelPeriodo(c, *c.p1, item, tabla1)) return false;
   if (!TablaDelPeriodo(c, *c.p2, item, tabla2)) return false;
   vx.Bloque(item);

@@ -19,6 +19,7 @@ struct Periodo {
   BaseDatos base;
   ClasesBajoDemanda clases;
   MemoriaIncrementos memoria;
+  TablaPartidos tabla;  // the item's table, its rows reused from item to item
 };
 
 // What a run reads once: the volatility acronym file, its period labels and

@@ -76,11 +76,17 @@ TEST_F(BdPart, ReaderSelectsRecordsAndKeepsThePartyWorkFile) {
   TrabajoPartido trabajo;
   ASSERT_FALSE(RecogerRegistrosItem(base, trabajo, {0, 1, 1, 1, 0, 0, 0}, n));
   EXPECT_EQ(n, 2);
-  TablaPartidos t;
+  TablaPartidos t(5, FilaPartido{"VIEJA", 9, 9, 9, 9});  // rows of an earlier item
   ASSERT_FALSE(CargarTablaItem(trabajo, n, t));
   ASSERT_EQ(n, 1);  // B has no votes; C and D keep their order
+  ASSERT_EQ(t.size(), 2u);
   EXPECT_EQ(t[0].sigla, "C");
   EXPECT_EQ(t[1].sigla, "D");
+  EXPECT_EQ(t[1].votos, 7);
+  EXPECT_EQ(t[1].escanos, 2);
+  EXPECT_EQ(t[1].desviacion, 0);
+  EXPECT_EQ(t[0].pane, 1);
+  EXPECT_NE(t[0].numero, t[1].numero);
   trabajo.Guardar();
   const std::string aux = Bytes("partido.aux");
   ASSERT_EQ(aux.size(), 70u);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "apoyo/directorio.h"
@@ -157,6 +158,21 @@ TEST_F(Formatos, PartyRowsAtTheirOffsets) {
   ASSERT_EQ(r.size(), 2u);
   EXPECT_EQ(r[1].sigla, "PP");
   EXPECT_EQ(r[1].votos, 80);
+}
+
+// A row copied onto a used one: every field, the reals bit for bit (a
+// negative zero, a value of 64 significant bits).
+TEST_F(Formatos, CopiaDeFila) {
+  FilaPartido de{"UNA SIGLA LARGA", -0.0L, 1.0L / 3, 7, 5};
+  de.numero = 12;
+  FilaPartido a{"X", 1, 2, 3, 4};
+  CopiarFila(de, a);
+  EXPECT_EQ(a.sigla, de.sigla);
+  EXPECT_EQ(std::memcmp(&a.votos, &de.votos, 10), 0);
+  EXPECT_EQ(std::memcmp(&a.escanos, &de.escanos, 10), 0);
+  EXPECT_EQ(a.desviacion, 7);
+  EXPECT_EQ(a.pane, 5);
+  EXPECT_EQ(a.numero, 12u);
 }
 
 }  // namespace

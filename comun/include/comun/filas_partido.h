@@ -26,6 +26,10 @@ struct FilaPartido {
 
 using TablaPartidos = std::vector<FilaPartido>;
 
+// `a` made a copy of `de`, the reals copied as bytes: an x87 store of an
+// 80-bit value costs several times a copy of its bytes.
+void CopiarFila(const FilaPartido& de, FilaPartido& a);
+
 void CodificarFila(const FilaPartido& fila, std::uint8_t* bytes35);
 FilaPartido DecodificarFila(const std::uint8_t* bytes35);
 
