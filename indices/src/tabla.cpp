@@ -1,6 +1,7 @@
 #include "indices/tabla.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -50,8 +51,10 @@ bool ClavesDeOrden(const TablaPartidos& t, int n, std::vector<std::uint64_t>& cl
   return true;
 }
 
-// The keys sorted ascending by a least-significant-digit radix sort on bytes,
-// skipping the bytes every key shares: no branch on the keys' order.
+// The keys sorted ascending by a least-significant-digit radix sort on 8-bit
+// digits, each starting at the lowest bit not yet sorted on where two keys
+// differ: no branch on the keys' order. The low byte is the row, ascending as
+// the keys are made, and needs no pass.
 void OrdenarClaves(std::vector<std::uint64_t>& claves) {
   std::uint64_t todos = ~std::uint64_t{0}, alguno = 0;
   for (std::uint64_t c : claves) {
@@ -59,8 +62,9 @@ void OrdenarClaves(std::vector<std::uint64_t>& claves) {
     alguno |= c;
   }
   std::vector<std::uint64_t> otra(claves.size());
-  for (int d = 0; d < 64; d += 8) {
-    if (((todos ^ alguno) >> d & 0xFF) == 0) continue;
+  for (std::uint64_t difieren = (todos ^ alguno) & ~std::uint64_t{0xFF}; difieren != 0;) {
+    const int d = std::countr_zero(difieren);
+    difieren &= ~(std::uint64_t{0xFF} << d);
     std::size_t cuenta[257] = {};
     for (std::uint64_t c : claves) ++cuenta[(c >> d & 0xFF) + 1];
     for (int b = 0; b < 256; ++b) cuenta[b + 1] += cuenta[b];

@@ -55,8 +55,13 @@ TEST(OrdenarPorVotos, ElOrdenDelOrdenamientoPorIntercambios) {
   for (int caso = 0; caso < 300; ++caso) {
     const int filas = 1 + caso % 257, distintos = 1 + caso % 9;
     TablaPartidos t;
+    // Every third case, whole votes of up to 20 bits: keys that differ in
+    // bits off the byte boundaries.
     for (int i = 0; i < filas; ++i)
-      t.push_back({std::to_string(i), R6(static_cast<long double>(azar() % distintos) / 3), 0, 0, 0});
+      t.push_back({std::to_string(i),
+                   caso % 3 == 2 ? static_cast<long double>(azar() % (1 << (4 + caso % 17)))
+                                 : R6(static_cast<long double>(azar() % distintos) / 3),
+                   0, 0, 0});
     // Only rows 0..n are sorted; the rows after them stay where they are.
     const int n = caso % 4 == 0 ? filas / 2 : filas - 1;
     TablaPartidos esperada = t;
