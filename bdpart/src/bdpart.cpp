@@ -7,6 +7,7 @@
 
 #include "comun/errores.h"
 #include "comun/indice_siglas.h"
+#include "comun/memoria_grande.h"
 #include "comun/numeros.h"
 #include "comun/palabras.h"
 #include "comun/real6.h"
@@ -40,7 +41,7 @@ using CampoSigla = std::array<std::uint8_t, kTrasSigla - kSigla>;
 
 struct BaseDatos::Datos {
   bool leida = false;
-  std::vector<FilaCompacta> filas;  // each record of partido.bda
+  std::vector<FilaCompacta, AsignadorGrande<FilaCompacta>> filas;  // each record of partido.bda
   std::unordered_map<std::uint32_t, std::array<std::uint8_t, kTamRegPartido>> enteros;
   std::vector<std::string> siglas;  // the distinct acronyms of the rows
   std::vector<CampoSigla> campos;  // each as a record's acronym field
@@ -216,8 +217,6 @@ bool CargarTablaItem(TrabajoPartido& trabajo, int& n, TablaPartidos& tabla) {
   // Sorted by votes, the rows with votes come first: only they are copied.
   std::vector<int> orden = OrdenPorVotos(filas, n);
   orden.resize(con_votos);
-  // The caller's rows are filled in again: a row made anew would store three
-  // zero reals first.
   tabla.resize(con_votos);
   for (int k = 0; k < con_votos; ++k) CopiarFila(filas[orden[k]], tabla[k]);
   n = con_votos - 1;
