@@ -100,3 +100,54 @@ TEST(Real6, DecodificarEnMemoriaComoDecodificar) {
     ASSERT_EQ(std::memcmp(&a, &x, 10), 0) << i;
   }
 }
+
+// The integer sum against the x87 sum rounded by R6, bit for bit: Real6 values
+// of both signs at every distance of exponents up to 70, with significands of
+// few bits (carries, exact cancellations, ties at the 64th and the 40th bit),
+// zeros, the ends of the range, and operands that are no Real6 value.
+TEST(Real6, SumaEnterosComoLaDelX87) {
+  std::mt19937_64 azar(5);
+  auto real6 = [&](int exponente) {
+    std::uint64_t m = azar() | std::uint64_t{1} << 63;
+    switch (azar() % 4) {
+      case 0: m &= ~std::uint64_t{0} << 24; break;        // any 40 bits
+      case 1: m &= ~std::uint64_t{0} << 60; break;        // 4 bits
+      case 2: m = std::uint64_t{1} << 63 | std::uint64_t{1} << 24; break;  // 1 + ulp
+      default: m = ~std::uint64_t{0} << 24; break;        // 40 ones
+    }
+    const auto se = static_cast<std::uint16_t>((azar() % 2) << 15 | (exponente + 16383));
+    return Unir({m, se});
+  };
+  auto bits = [](long double x) {
+    const Extendido e = Partes(x);
+    return std::pair(e.m, e.se);
+  };
+  long cuantas = 0, enteras = 0;
+  for (int d = 0; d <= 70; ++d) {
+    for (int k = 0; k < 4000; ++k) {
+      const int ex = static_cast<int>(azar() % 200) - 100;
+      long double x = real6(ex), y = real6(ex - d);
+      if (k % 50 == 0) y = azar() % 2 ? 0.0L : -0.0L;
+      if (k % 97 == 0) x = real6(azar() % 2 ? 125 : -128);
+      const long double esperada = R6(x + y);
+      Extendido r;
+      if (SumaR6Entera(Partes(x), Partes(y), r)) {
+        ++enteras;
+        ASSERT_EQ(bits(Unir(r)), bits(esperada)) << d << " " << k;
+      }
+      long double s = x;
+      SumarR6(s, y);
+      ASSERT_EQ(bits(s), bits(esperada)) << d << " " << k;
+      ++cuantas;
+    }
+  }
+  EXPECT_GT(enteras, cuantas * 8 / 10);  // the integer path answers most of them
+  // No Real6 value: the x87 sum.
+  for (long double y : {1.0L / 3, 0x1p-16000L, 1 + 0x1p-60L}) {
+    Extendido r;
+    EXPECT_FALSE(SumaR6Entera(Partes(1.0L), Partes(y), r));
+    long double s = 1.0L;
+    SumarR6(s, y);
+    EXPECT_EQ(bits(s), bits(R6(1.0L + y)));
+  }
+}

@@ -159,7 +159,6 @@ void AcumularIncrementos(const SiglasVolatilidad& siglas, TablaIncrementos& tabl
                          MemoriaIncrementos* memoria) {
   const int lista = static_cast<int>(comicio);
   const bool segundo = comicio == Comicio::Segundo;
-  const long double signo = segundo ? 1 : -1;
   const std::size_t n = std::min(tabla.size(), siglas.incrementos.size());
   // The first increment whose list names the acronym; -1 when none does. The
   // classes are read at the first token that is not the acronym.
@@ -223,14 +222,12 @@ void AcumularIncrementos(const SiglasVolatilidad& siglas, TablaIncrementos& tabl
       j = buscar(p.sigla);
     }
     if (j < 0) continue;
-    if (segundo)
-      tabla[j].votos = R6(tabla[j].votos + p.votos);
-    else
-      tabla[j].votos = R6(tabla[j].votos - p.votos);
-    cv = R6(cv + p.votos);
+    // The sums on the values' bits: no x87 store or reload at each step.
+    SumarR6(tabla[j].votos, p.votos, !segundo);
+    SumarR6(cv, p.votos);
     if (!EsCero(p.escanos)) {
-      tabla[j].escanos = R6(tabla[j].escanos + signo * p.escanos);
-      ce = R6(ce + p.escanos);
+      SumarR6(tabla[j].escanos, p.escanos, !segundo);
+      SumarR6(ce, p.escanos);
     }
   }
   if (cobertura) {
