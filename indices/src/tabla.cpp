@@ -54,21 +54,28 @@ bool ClavesDeOrden(const TablaPartidos& t, int n, std::vector<std::uint64_t>& cl
 // The keys sorted ascending by a least-significant-digit radix sort on 8-bit
 // digits, each starting at the lowest bit not yet sorted on where two keys
 // differ: no branch on the keys' order. The low byte is the row, ascending as
-// the keys are made, and needs no pass.
+// the keys are made, and needs no pass. The counts of every digit are taken
+// in one reading of the keys (at most 256: they fit 16 bits).
 void OrdenarClaves(std::vector<std::uint64_t>& claves) {
   std::uint64_t todos = ~std::uint64_t{0}, alguno = 0;
   for (std::uint64_t c : claves) {
     todos &= c;
     alguno |= c;
   }
-  std::vector<std::uint64_t> otra(claves.size());
+  int desde[8], pasadas = 0;
   for (std::uint64_t difieren = (todos ^ alguno) & ~std::uint64_t{0xFF}; difieren != 0;) {
-    const int d = std::countr_zero(difieren);
-    difieren &= ~(std::uint64_t{0xFF} << d);
-    std::size_t cuenta[257] = {};
-    for (std::uint64_t c : claves) ++cuenta[(c >> d & 0xFF) + 1];
-    for (int b = 0; b < 256; ++b) cuenta[b + 1] += cuenta[b];
-    for (std::uint64_t c : claves) otra[cuenta[c >> d & 0xFF]++] = c;
+    desde[pasadas] = std::countr_zero(difieren);
+    difieren &= ~(std::uint64_t{0xFF} << desde[pasadas++]);
+  }
+  std::uint16_t cuenta[8][257];
+  for (int p = 0; p < pasadas; ++p) std::fill(cuenta[p], cuenta[p] + 257, 0);
+  for (std::uint64_t c : claves)
+    for (int p = 0; p < pasadas; ++p) ++cuenta[p][(c >> desde[p] & 0xFF) + 1];
+  std::vector<std::uint64_t> otra(claves.size());
+  for (int p = 0; p < pasadas; ++p) {
+    std::uint16_t* cp = cuenta[p];
+    for (int b = 0; b < 256; ++b) cp[b + 1] = static_cast<std::uint16_t>(cp[b + 1] + cp[b]);
+    for (std::uint64_t c : claves) otra[cp[c >> desde[p] & 0xFF]++] = c;
     claves.swap(otra);
   }
 }
