@@ -183,20 +183,24 @@ bool RecogerRegistrosItem(BaseDatos& base, TrabajoPartido& trabajo, const ClaveI
     const std::uint32_t i = elegidos[k];
     const FilaCompacta& f = d.filas[i];
     auto* r = reinterpret_cast<std::uint8_t*>(registros.data()) + k * kTamRegPartido;
+    // The record's bytes from the PANE byte on, read where they come from:
+    // a read of the bytes just copied would wait for their stores.
+    const std::uint8_t* tras = f.bytes.data() + kSigla;
     auto entero = d.enteros.empty() ? d.enteros.end() : d.enteros.find(i);
     if (entero != d.enteros.end()) {
       std::memcpy(r, entero->second.data(), kTamRegPartido);
+      tras = entero->second.data() + kTrasSigla;
     } else {
       std::memcpy(r, f.bytes.data(), kSigla);
       std::memcpy(r + kSigla, d.campos[f.sigla].data(), 16);
-      std::memcpy(r + kTrasSigla, f.bytes.data() + kSigla, kTamRegPartido - kTrasSigla);
+      std::memcpy(r + kTrasSigla, tras, kTamRegPartido - kTrasSigla);
     }
     FilaPartido& fila = filas[k];
     fila.sigla = d.siglas[f.sigla];
-    DecodificarReal6En(r + 24, fila.votos);
-    DecodificarReal6En(r + 30, fila.escanos);
+    DecodificarReal6En(tras + 1, fila.votos);
+    DecodificarReal6En(tras + 7, fila.escanos);
     std::memset(&fila.desviacion, 0, sizeof fila.desviacion);  // no x87 store
-    fila.pane = r[23];
+    fila.pane = tras[0];
     fila.numero = f.sigla;
   }
   d.libres = trabajo.PonerRegistros(std::move(registros), std::move(filas));
