@@ -16,6 +16,7 @@ for n in 1000 10000; do
   dir=$base/dimagreg$n
   rm -rf "$dir" && mkdir -p "$dir"
   python3 "$aqui/generar_agregados.py" "$dir" "$n"
+  sync  # the run timed without the write-back of the files just generated
   (cd "$dir" && /usr/bin/time -f "%e %M" -o tiempo $uno "$bin/dimagreg" <respuestas >consola.txt)
   read -r seg kb <"$dir/tiempo"
   informes=$(find "$dir" -name '*.OUT' | wc -l)

@@ -9,6 +9,7 @@ carpeta_de_datos "${2:-}"
 dir=$datos
 rm -rf "$dir" && mkdir -p "$dir"
 python3 "$aqui/generar_grande.py" "$dir"
+sync  # the runs timed without the write-back of the files just generated
 cd "$dir"
 uno=""
 command -v taskset >/dev/null && uno="taskset -c ${BENCH_CPU:-0}"  # BENCH_CPU: the processor to run on

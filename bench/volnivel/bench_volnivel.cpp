@@ -158,6 +158,9 @@ int main(int argc, char** argv) {
   Poner(dir / "trabajo" / "GRANDE.IVO", Lineas(ivo));
   Poner(dir / "respuestas", "trabajo\nGRANDE\n");
 
+  // The periods written out first: the run is timed without the write-back
+  // of the files just generated.
+  sync();
   const auto inicio = std::chrono::steady_clock::now();
   pid_t pid = fork();
   if (pid == 0) {
