@@ -33,10 +33,10 @@ TEST(ComprobarPath, Casos) {
   EXPECT_EQ(p, std::string(50, 'a') + "/");
 }
 
-TEST(LeerNumeros, RealesEnterosYErrores) {
-  auto dir = std::filesystem::temp_directory_path() / ("talvero_num_" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-  auto ruta = (dir / "n.txt").string();
+using LeerNumeros = EnDirectorio;
+
+TEST_F(LeerNumeros, RealesEnterosYErrores) {
+  const std::string ruta = "n.txt";
   std::ofstream(ruta, std::ios::binary) << "  12 resto\r\n\t-2.5e-1\r\n\r\n 1E3\r\n7.5\r\n12x\r\n";
   EntradaTexto f;
   ASSERT_TRUE(f.Abrir(ruta));
@@ -48,15 +48,12 @@ TEST(LeerNumeros, RealesEnterosYErrores) {
   EXPECT_FALLO(f.LeerEntero(), 106, "106");  // 7.5
   f.SaltarLinea();
   EXPECT_FALLO(f.LeerReal(), 106, "106");
-  std::filesystem::remove_all(dir);
 }
 
 // Ctrl-Z ends the text wherever it stands, within a run of blanks too: what
 // follows it is never read.
-TEST(LeerNumeros, CtrlZTerminaElTexto) {
-  auto dir = std::filesystem::temp_directory_path() / ("talvero_cz_" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-  auto ruta = (dir / "n.txt").string();
+TEST_F(LeerNumeros, CtrlZTerminaElTexto) {
+  const std::string ruta = "n.txt";
   std::ofstream(ruta, std::ios::binary) << "A          1 \t        2       \x1a                 3\r\nB 4\r\n";
   EntradaTexto f;
   ASSERT_TRUE(f.Abrir(ruta));
@@ -71,15 +68,12 @@ TEST(LeerNumeros, CtrlZTerminaElTexto) {
   EXPECT_FALLO(f.LeerReal(), 100, "100");
   f.Reiniciar();
   EXPECT_EQ(f.LeerLinea(80), "A          1 \t        2       ");
-  std::filesystem::remove_all(dir);
 }
 
 // A real too large for a Real6 is error 205 at its reading, with the file and
 // its line; the largest ones that fit are read as written.
-TEST(LeerNumeros, RealFueraDeReal6) {
-  auto dir = std::filesystem::temp_directory_path() / ("talvero_r6_" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-  auto ruta = (dir / "n.txt").string();
+TEST_F(LeerNumeros, RealFueraDeReal6) {
+  const std::string ruta = "n.txt";
   const struct {
     const char* texto;
     bool cabe;
@@ -95,13 +89,12 @@ TEST(LeerNumeros, RealFueraDeReal6) {
     else
       EXPECT_FALLO(f.LeerReal(), 205, "desbordamiento en coma flotante \\(.*n\\.txt, línea 2\\)$");
   }
-  std::filesystem::remove_all(dir);
 }
 
 // Every real read is the value strtold gives its text, to the last bit: the
 // plain digits read without strtold too. Tokens of every kind, written one a
 // line (the last one without a line end, or ended by Ctrl-Z).
-TEST(LeerNumeros, RealesComoStrtold) {
+TEST_F(LeerNumeros, RealesComoStrtold) {
   std::vector<std::string> textos = {
       "0", "-0", "+0", "00", "-000", "0.0", "-0.0", "1", "-1", "+7", "0007", "12345678",
       "999999999999999999", "9999999999999999999", "10000000000000000000",
@@ -127,9 +120,7 @@ TEST(LeerNumeros, RealesComoStrtold) {
     }
     textos.push_back(t);
   }
-  auto dir = std::filesystem::temp_directory_path() / ("talvero_st_" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-  auto ruta = (dir / "n.txt").string();
+  const std::string ruta = "n.txt";
   for (const char* fin : {"", "\x1a", " "}) {
     std::string texto;
     for (const auto& t : textos) {
@@ -145,7 +136,6 @@ TEST(LeerNumeros, RealesComoStrtold) {
     }
     EXPECT_TRUE(f.RestoEnBlanco());
   }
-  std::filesystem::remove_all(dir);
 }
 
 // A file size limit (standing in for a full disk) met while writing records:
