@@ -27,8 +27,7 @@ std::vector<std::pair<Votos, int>> Orden(const TablaPartidos& t, int n) {
 
 namespace {
 
-// When every vote is zero or a normal value whose 24 low significand bits
-// are zero (as every Real6 value) and there are at most 256 rows, each
+// When every vote is a Real6 value (EsReal6) and there are at most 256 rows, each
 // (votes, row) pair as one integer in the pairs' order, from the bits of the
 // extended value: exponent and top 39 fraction bits made monotonic over both
 // signs (zero of either sign as one), complemented for the descending order,
@@ -38,11 +37,12 @@ bool ClavesDeOrden(const TablaPartidos& t, int n, std::vector<std::uint64_t>& cl
   claves.resize(n + 1);
   constexpr std::uint64_t kCero = std::uint64_t{1} << 54;
   for (int i = 0; i <= n; ++i) {
-    const auto [m, se] = Partes(t[i].votos);
+    const Extendido x = Partes(t[i].votos);
+    if (!EsReal6(x)) return false;
+    const auto [m, se] = x;
     const std::uint64_t e = se & 0x7FFF;
     std::uint64_t orden = kCero;
     if (e != 0 || m != 0) {
-      if (e == 0 || e == 0x7FFF || !(m >> 63) || (m & 0xFFFFFF)) return false;
       const std::uint64_t magnitud = e << 39 | (m >> 24 & ((std::uint64_t{1} << 39) - 1));
       orden = se & 0x8000 ? kCero - magnitud : kCero + magnitud;
     }

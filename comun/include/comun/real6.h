@@ -71,6 +71,13 @@ inline long double R6(long double x) {
   return x < 0 ? -r : r;
 }
 
+// Whether the bits are those of a Real6 value: a zero of either sign, or a
+// normal value whose 24 low significand bits are zero.
+inline bool EsReal6(const Extendido& e) {
+  const unsigned ex = e.se & 0x7FFF;
+  return (ex == 0 && e.m == 0) || (ex != 0 && ex != 0x7FFF && (e.m >> 63) && !(e.m & 0xFFFFFF));
+}
+
 // R6(x + y) on the bits of two Real6 values (zero, or normal with the 24 low
 // significand bits zero), with the integer unit: the x87 sum rounds to 64
 // bits, to nearest even, and R6 then to 40, halves away from zero; either
@@ -78,11 +85,7 @@ inline long double R6(long double x) {
 // their exponents differ by 64 or more, or when the sum leaves R6's direct
 // range: the caller then sums in the x87 unit.
 inline bool SumaR6Entera(Extendido x, Extendido y, Extendido& r) {
-  auto es_real6 = [](const Extendido& e) {
-    const unsigned ex = e.se & 0x7FFF;
-    return (ex == 0 && e.m == 0) || (ex != 0 && ex != 0x7FFF && (e.m >> 63) && !(e.m & 0xFFFFFF));
-  };
-  if (!es_real6(x) || !es_real6(y)) return false;
+  if (!EsReal6(x) || !EsReal6(y)) return false;
   if (y.m == 0) std::swap(x, y);
   if (x.m == 0) {  // 0 + y is y, which R6 keeps unless it is a zero
     if (y.m == 0) {
