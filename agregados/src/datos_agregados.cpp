@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "comun/indice_siglas.h"
-#include "comun/real6.h"
-#include "comun/texto.h"
+#include "formatos/indice_siglas.h"
+#include "plataforma/real6.h"
+#include "plataforma/texto.h"
 
 namespace talvero {
 namespace {

@@ -5,13 +5,13 @@
 #include <map>
 #include <unordered_map>
 
-#include "comun/errores.h"
-#include "comun/indice_siglas.h"
-#include "comun/memoria_grande.h"
-#include "comun/numeros.h"
-#include "comun/palabras.h"
-#include "comun/real6.h"
-#include "comun/texto.h"
+#include "formatos/indice_siglas.h"
+#include "formatos/palabras.h"
+#include "plataforma/errores.h"
+#include "plataforma/memoria_grande.h"
+#include "plataforma/numeros.h"
+#include "plataforma/real6.h"
+#include "plataforma/texto.h"
 
 namespace talvero {
 namespace {

@@ -1,8 +1,8 @@
 #include "bdpart/lineas_matriz.h"
 
-#include "comun/bloques.h"
-#include "comun/numeros.h"
-#include "comun/texto.h"
+#include "formatos/bloques.h"
+#include "plataforma/numeros.h"
+#include "plataforma/texto.h"
 
 namespace talvero {
 

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <utility>
 
-#include "comun/errores.h"
-#include "comun/ficheros.h"
-#include "comun/registros.h"
+#include "formatos/registros.h"
+#include "plataforma/errores.h"
+#include "plataforma/ficheros.h"
 
 namespace talvero {
 

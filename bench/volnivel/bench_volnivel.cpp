@@ -21,8 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "comun/numeros.h"
-#include "comun/registros.h"
+#include "formatos/registros.h"
+#include "formatos/registros.h"
+#include "plataforma/numeros.h"
 
 namespace fs = std::filesystem;
 using talvero::RegItem;

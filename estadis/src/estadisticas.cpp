@@ -6,12 +6,12 @@
 #include <new>
 #include <utility>
 
-#include "comun/bloques.h"
-#include "comun/errores.h"
-#include "comun/numeros.h"
-#include "comun/palabras.h"
-#include "comun/registros.h"
-#include "comun/texto.h"
+#include "formatos/bloques.h"
+#include "formatos/palabras.h"
+#include "formatos/registros.h"
+#include "plataforma/errores.h"
+#include "plataforma/numeros.h"
+#include "plataforma/texto.h"
 
 namespace talvero {
 namespace {

@@ -1,14 +1,14 @@
 #include "exporta/agregados.h"
 
-#include "comun/filas_partido.h"
-#include "comun/ficheros.h"
-#include "comun/numeros.h"
-#include "comun/palabras.h"
-#include "comun/rechazo.h"
-#include "comun/texto.h"
 #include "exporta/columnas.h"
+#include "formatos/filas_partido.h"
+#include "formatos/palabras.h"
 #include "indices/indices.h"
 #include "indices/vector.h"
+#include "plataforma/ficheros.h"
+#include "plataforma/numeros.h"
+#include "plataforma/rechazo.h"
+#include "plataforma/texto.h"
 #include "volatil/volatilidad.h"
 
 namespace talvero {

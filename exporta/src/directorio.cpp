@@ -1,15 +1,15 @@
 #include "exporta/directorio.h"
 
 #include "bdpart/bdpart.h"
-#include "comun/ficheros.h"
-#include "comun/indices_nivel.h"
-#include "comun/niveles.h"
-#include "comun/rechazo.h"
-#include "comun/regionalismo.h"
-#include "comun/texto.h"
-#include "comun/volatilidad_nivel.h"
 #include "exporta/columnas.h"
 #include "exporta/partidos.h"
+#include "formatos/indices_nivel.h"
+#include "formatos/niveles.h"
+#include "formatos/regionalismo.h"
+#include "formatos/volatilidad_nivel.h"
+#include "plataforma/ficheros.h"
+#include "plataforma/rechazo.h"
+#include "plataforma/texto.h"
 
 namespace talvero {
 namespace {

@@ -1,7 +1,7 @@
 #include "exporta/partidos.h"
 
 #include "bdpart/bdpart.h"
-#include "comun/texto.h"
+#include "plataforma/texto.h"
 
 namespace talvero {
 

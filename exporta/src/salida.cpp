@@ -1,7 +1,7 @@
 #include "exporta/salida.h"
 
-#include "comun/rechazo.h"
-#include "comun/texto.h"
+#include "plataforma/rechazo.h"
+#include "plataforma/texto.h"
 
 namespace talvero {
 

@@ -11,10 +11,10 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "comun/ficheros.h"
-#include "comun/rechazo.h"
-#include "comun/texto.h"
 #include "importa/importacion.h"
+#include "plataforma/ficheros.h"
+#include "plataforma/rechazo.h"
+#include "plataforma/texto.h"
 
 namespace talvero {
 namespace {

@@ -6,9 +6,9 @@
 #include <numeric>
 #include <set>
 
-#include "comun/rechazo.h"
-#include "comun/siglas.h"
-#include "comun/texto.h"
+#include "formatos/siglas.h"
+#include "plataforma/rechazo.h"
+#include "plataforma/texto.h"
 
 namespace talvero {
 namespace {

@@ -1,11 +1,11 @@
 #include <filesystem>
 #include <map>
 
-#include "comun/ficheros.h"
-#include "comun/rechazo.h"
-#include "comun/siglas.h"
-#include "comun/texto.h"
+#include "formatos/siglas.h"
 #include "importa/importacion.h"
+#include "plataforma/ficheros.h"
+#include "plataforma/rechazo.h"
+#include "plataforma/texto.h"
 
 namespace talvero {
 namespace {

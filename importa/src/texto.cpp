@@ -2,8 +2,8 @@
 #include <string>
 #include <string_view>
 
-#include "comun/texto.h"
 #include "importa/importacion.h"
+#include "plataforma/texto.h"
 
 namespace talvero {
 namespace {

@@ -1,8 +1,8 @@
 // Disproportionality: how far the seat shares depart from the vote shares.
 #include <cmath>
 
-#include "comun/real6.h"
 #include "indices/indices.h"
+#include "plataforma/real6.h"
 
 namespace talvero {
 namespace {

@@ -2,8 +2,8 @@
 // the vote shares (electoral) or the seat shares (parliamentary).
 #include <cmath>
 
-#include "comun/real6.h"
 #include "indices/indices.h"
+#include "plataforma/real6.h"
 
 namespace talvero {
 namespace {

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "comun/real6.h"
 #include "indices/indices.h"
+#include "plataforma/real6.h"
 
 namespace talvero {
 

@@ -1,8 +1,8 @@
 // Bias towards large parties: least-squares and robust slopes of seat shares
 // against vote shares.
-#include "comun/numeros.h"
-#include "comun/real6.h"
 #include "indices/indices.h"
+#include "plataforma/numeros.h"
+#include "plataforma/real6.h"
 
 namespace talvero {
 namespace {

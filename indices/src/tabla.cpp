@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "comun/real6.h"
+#include "plataforma/real6.h"
 
 namespace talvero {
 

@@ -1,7 +1,7 @@
 #include "indices/vector.h"
 
-#include "comun/real6.h"
 #include "indices/indices.h"
+#include "plataforma/real6.h"
 
 namespace talvero {
 

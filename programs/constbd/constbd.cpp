@@ -4,15 +4,15 @@
 #include <unordered_set>
 #include <utility>
 
-#include "comun/consola.h"
-#include "comun/errores.h"
-#include "comun/ficheros.h"
-#include "comun/marco.h"
-#include "comun/palabras.h"
-#include "comun/real6.h"
-#include "comun/registros.h"
-#include "comun/temporal.h"
-#include "comun/texto.h"
+#include "formatos/palabras.h"
+#include "formatos/registros.h"
+#include "plataforma/consola.h"
+#include "plataforma/errores.h"
+#include "plataforma/ficheros.h"
+#include "plataforma/marco.h"
+#include "plataforma/real6.h"
+#include "plataforma/temporal.h"
+#include "plataforma/texto.h"
 
 using namespace talvero;
 

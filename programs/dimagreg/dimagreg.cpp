@@ -3,12 +3,12 @@
 #include <string>
 #include <utility>
 
-#include "comun/consola.h"
-#include "comun/errores.h"
-#include "comun/marco.h"
-#include "comun/texto.h"
-#include "informe.h"
 #include "agregados/datos_agregados.h"
+#include "informe.h"
+#include "plataforma/consola.h"
+#include "plataforma/errores.h"
+#include "plataforma/marco.h"
+#include "plataforma/texto.h"
 
 namespace talvero {
 namespace {

@@ -6,12 +6,12 @@
 #include <initializer_list>
 #include <utility>
 
-#include "comun/consola.h"
-#include "comun/marco.h"
-#include "comun/numeros.h"
-#include "comun/real6.h"
-#include "comun/texto.h"
 #include "indices/indices.h"
+#include "plataforma/consola.h"
+#include "plataforma/marco.h"
+#include "plataforma/numeros.h"
+#include "plataforma/real6.h"
+#include "plataforma/texto.h"
 
 namespace talvero {
 namespace {

@@ -2,8 +2,8 @@
 #pragma once
 #include <string>
 
-#include "comun/ficheros.h"
 #include "indices/tabla.h"
+#include "plataforma/ficheros.h"
 
 namespace talvero {
 

@@ -1,14 +1,15 @@
 // The items of one level: party table, index vector, level index file and
 // the level file rewritten with each item's seats, votes and district type.
-#include "comun/errores.h"
-#include "comun/indices_nivel.h"
-#include "comun/numeros.h"
-#include "comun/real6.h"
-#include "comun/temporal.h"
-#include "comun/texto.h"
 #include "dimnivel.h"
+#include "formatos/indices_nivel.h"
+#include "formatos/registros.h"
 #include "indices/indices.h"
 #include "indices/vector.h"
+#include "plataforma/errores.h"
+#include "plataforma/numeros.h"
+#include "plataforma/real6.h"
+#include "plataforma/temporal.h"
+#include "plataforma/texto.h"
 
 namespace talvero {
 namespace {

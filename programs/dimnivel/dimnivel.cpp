@@ -1,9 +1,9 @@
 // dimnivel: start dialogue and the seven steps of a run.
-#include "comun/consola.h"
-#include "comun/errores.h"
-#include "comun/marco.h"
-#include "comun/texto.h"
 #include "dimnivel.h"
+#include "plataforma/consola.h"
+#include "plataforma/errores.h"
+#include "plataforma/marco.h"
+#include "plataforma/texto.h"
 
 namespace talvero {
 

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "bdpart/bdpart.h"
-#include "comun/ficheros.h"
-#include "comun/indices_nivel.h"
-#include "comun/palabras.h"
-#include "comun/regionalismo.h"
 #include "equivalencias.h"
+#include "formatos/indices_nivel.h"
+#include "formatos/palabras.h"
+#include "formatos/regionalismo.h"
 #include "indices/indices.h"
 #include "indices/tabla.h"
+#include "plataforma/ficheros.h"
 
 namespace talvero {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "comun/indice_siglas.h"
-#include "comun/palabras.h"
+#include "formatos/indice_siglas.h"
+#include "formatos/palabras.h"
 
 namespace talvero {
 

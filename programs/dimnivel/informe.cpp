@@ -1,11 +1,11 @@
 // The report of one level in result.out: heading, item listing and the six
 // index groups with their statistics.
-#include "comun/indices_nivel.h"
-#include "comun/numeros.h"
-#include "comun/palabras.h"
-#include "comun/real6.h"
 #include "dimnivel.h"
 #include "estadis/estadisticas.h"
+#include "formatos/indices_nivel.h"
+#include "formatos/palabras.h"
+#include "plataforma/numeros.h"
+#include "plataforma/real6.h"
 
 namespace talvero {
 namespace {

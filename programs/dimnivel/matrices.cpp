@@ -1,9 +1,9 @@
 // MatrizDD.txt and MatriReg.txt, rebuilt from the level index files and the
 // regionalism files.
 #include "bdpart/lineas_matriz.h"
-#include "comun/numeros.h"
-#include "comun/texto.h"
 #include "dimnivel.h"
+#include "plataforma/numeros.h"
+#include "plataforma/texto.h"
 
 namespace talvero {
 

@@ -2,13 +2,13 @@
 // against the mean of the upper item's lower items.
 #include <cmath>
 
-#include "comun/numeros.h"
-#include "comun/palabras.h"
-#include "comun/real6.h"
-#include "comun/texto.h"
 #include "dimnivel.h"
 #include "estadis/estadisticas.h"
+#include "formatos/palabras.h"
 #include "indices/tabla.h"
+#include "plataforma/numeros.h"
+#include "plataforma/real6.h"
+#include "plataforma/texto.h"
 
 namespace talvero {
 namespace {

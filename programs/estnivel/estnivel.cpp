@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "comun/consola.h"
-#include "comun/errores.h"
-#include "comun/ficheros.h"
-#include "comun/marco.h"
-#include "comun/niveles.h"
-#include "comun/palabras.h"
-#include "comun/registros.h"
-#include "comun/siglas.h"
-#include "comun/temporal.h"
-#include "comun/texto.h"
+#include "formatos/niveles.h"
+#include "formatos/palabras.h"
+#include "formatos/registros.h"
+#include "formatos/siglas.h"
+#include "plataforma/consola.h"
+#include "plataforma/errores.h"
+#include "plataforma/ficheros.h"
+#include "plataforma/marco.h"
+#include "plataforma/temporal.h"
+#include "plataforma/texto.h"
 
 using namespace talvero;
 

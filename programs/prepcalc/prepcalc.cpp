@@ -1,11 +1,11 @@
 // prepcalc: erases the work files (CG, AUX, REG, DD) of a working directory.
 #include <string>
 
-#include "comun/consola.h"
-#include "comun/errores.h"
-#include "comun/ficheros.h"
-#include "comun/marco.h"
-#include "comun/texto.h"
+#include "plataforma/consola.h"
+#include "plataforma/errores.h"
+#include "plataforma/ficheros.h"
+#include "plataforma/marco.h"
+#include "plataforma/texto.h"
 
 using namespace talvero;
 

@@ -2,13 +2,13 @@
 #include <cstdint>
 #include <string>
 
-#include "comun/consola.h"
-#include "comun/errores.h"
-#include "comun/ficheros.h"
-#include "comun/marco.h"
-#include "comun/registros.h"
-#include "comun/siglas.h"
-#include "comun/texto.h"
+#include "formatos/registros.h"
+#include "formatos/siglas.h"
+#include "plataforma/consola.h"
+#include "plataforma/errores.h"
+#include "plataforma/ficheros.h"
+#include "plataforma/marco.h"
+#include "plataforma/texto.h"
 
 using namespace talvero;
 

@@ -9,14 +9,14 @@
 #include <CLI/CLI.hpp>
 
 #include "bdpart/bdpart.h"
-#include "comun/errores.h"
-#include "comun/ficheros.h"
-#include "comun/rechazo.h"
-#include "comun/texto.h"
 #include "exporta/agregados.h"
 #include "exporta/directorio.h"
 #include "exporta/escritores.h"
 #include "exporta/salida.h"
+#include "plataforma/errores.h"
+#include "plataforma/ficheros.h"
+#include "plataforma/rechazo.h"
+#include "plataforma/texto.h"
 #include "subcomando.h"
 
 namespace talvero {

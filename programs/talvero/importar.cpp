@@ -2,10 +2,10 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "comun/rechazo.h"
-#include "comun/texto.h"
 #include "importa/importacion.h"
 #include "importar.h"
+#include "plataforma/rechazo.h"
+#include "plataforma/texto.h"
 #include "subcomando.h"
 
 namespace talvero {

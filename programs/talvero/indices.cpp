@@ -17,13 +17,14 @@
 
 #include <CLI/CLI.hpp>
 
-#include "comun/numeros.h"
-#include "comun/rechazo.h"
-#include "comun/real6.h"
 #include "exporta/columnas.h"
 #include "exporta/escritores.h"
 #include "exporta/salida.h"
 #include "indices/vector.h"
+#include "formatos/registros.h"
+#include "plataforma/numeros.h"
+#include "plataforma/real6.h"
+#include "plataforma/rechazo.h"
 #include "resultados/csv.h"
 #include "resultados/tabla.h"
 #include "subcomando.h"

@@ -6,13 +6,13 @@
 #include <string>
 
 #include "bdpart/bdpart.h"
-#include "comun/rechazo.h"
-#include "comun/texto.h"
 #include "exporta/agregados.h"
 #include "exporta/directorio.h"
 #include "exporta/partidos.h"
 #include "exporta/salida.h"
 #include "informe/pagina.h"
+#include "plataforma/rechazo.h"
+#include "plataforma/texto.h"
 #include "subcomando.h"
 
 namespace talvero {

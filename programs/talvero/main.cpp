@@ -12,7 +12,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "comun/rechazo.h"
+#include "plataforma/rechazo.h"
 #include "subcomando.h"
 
 namespace talvero {

@@ -2,13 +2,13 @@
 // as aggregated data files.
 #include <string>
 
-#include "comun/consola.h"
-#include "comun/errores.h"
-#include "comun/ficheros.h"
-#include "comun/marco.h"
-#include "comun/texto.h"
-#include "indices/tabla.h"
 #include "agregados/datos_agregados.h"
+#include "indices/tabla.h"
+#include "plataforma/consola.h"
+#include "plataforma/errores.h"
+#include "plataforma/ficheros.h"
+#include "plataforma/marco.h"
+#include "plataforma/texto.h"
 #include "volatil/volatilidad.h"
 
 using namespace talvero;

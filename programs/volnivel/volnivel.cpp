@@ -3,16 +3,16 @@
 
 #include <string>
 
-#include "comun/cerrojos.h"
 #include "bdpart/lineas_matriz.h"
-#include "comun/consola.h"
-#include "comun/errores.h"
-#include "comun/marco.h"
-#include "comun/numeros.h"
-#include "comun/palabras.h"
-#include "comun/real6.h"
-#include "comun/texto.h"
 #include "estadis/estadisticas.h"
+#include "formatos/palabras.h"
+#include "plataforma/cerrojos.h"
+#include "plataforma/consola.h"
+#include "plataforma/errores.h"
+#include "plataforma/marco.h"
+#include "plataforma/numeros.h"
+#include "plataforma/real6.h"
+#include "plataforma/texto.h"
 
 namespace talvero {
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "bdpart/bdpart.h"
-#include "comun/ficheros.h"
-#include "comun/registros.h"
-#include "comun/volatilidad_nivel.h"
+#include "formatos/registros.h"
+#include "formatos/volatilidad_nivel.h"
+#include "plataforma/ficheros.h"
 #include "volatil/volatilidad.h"
 
 namespace talvero {

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "comun/rechazo.h"
+#include "plataforma/rechazo.h"
 
 namespace talvero {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "comun/rechazo.h"
+#include "plataforma/rechazo.h"
 
 namespace talvero {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "comun/real6.h"
-#include "comun/registros.h"
+#include "formatos/registros.h"
+#include "plataforma/real6.h"
 
 namespace prueba {
 

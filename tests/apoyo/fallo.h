@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "comun/errores.h"
+#include "plataforma/errores.h"
 
 inline bool CoincideConPatron(const std::string& texto, const std::string& patron) {
   if (patron.empty()) return true;

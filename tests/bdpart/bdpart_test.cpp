@@ -9,8 +9,8 @@
 #include "apoyo/fallo.h"
 #include "bdpart/bdpart.h"
 #include "bdpart/lineas_matriz.h"
-#include "comun/bloques.h"
-#include "comun/filas_partido.h"
+#include "formatos/bloques.h"
+#include "formatos/filas_partido.h"
 
 namespace talvero {
 namespace {

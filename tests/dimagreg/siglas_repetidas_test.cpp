@@ -4,7 +4,7 @@
 
 #include "agregados/datos_agregados.h"
 #include "apoyo/directorio.h"
-#include "comun/texto.h"
+#include "plataforma/texto.h"
 
 namespace {
 

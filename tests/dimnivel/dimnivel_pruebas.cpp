@@ -7,9 +7,9 @@
 #include "apoyo/directorio.h"
 #include "apoyo/fallo.h"
 #include "bdpart/bdpart.h"
-#include "comun/real6.h"
-#include "comun/registros.h"
 #include "dimnivel.h"
+#include "formatos/registros.h"
+#include "plataforma/real6.h"
 
 namespace talvero {
 namespace {

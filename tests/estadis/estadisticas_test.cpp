@@ -13,9 +13,9 @@
 #include "apoyo/base.h"
 #include "apoyo/directorio.h"
 #include "apoyo/fallo.h"
-#include "comun/real6.h"
-#include "comun/registros.h"
-#include "comun/texto.h"
+#include "formatos/registros.h"
+#include "plataforma/real6.h"
+#include "plataforma/texto.h"
 
 using namespace talvero;
 

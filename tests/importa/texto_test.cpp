@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "comun/texto.h"
 #include "importa/importacion.h"
+#include "plataforma/texto.h"
 
 namespace talvero {
 namespace {

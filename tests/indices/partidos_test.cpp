@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "construir.h"
-#include "comun/real6.h"
 #include "indices/indices.h"
+#include "plataforma/real6.h"
 
 using namespace talvero;
 

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "comun/real6.h"
 #include "construir.h"
+#include "plataforma/real6.h"
 
 using namespace talvero;
 

@@ -3,7 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include "apoyo/directorio.h"
-#include "comun/rechazo.h"
+#include "plataforma/rechazo.h"
 
 namespace talvero {
 namespace {

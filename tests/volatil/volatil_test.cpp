@@ -4,8 +4,8 @@
 #include <string>
 
 #include "apoyo/directorio.h"
-#include "comun/real6.h"
-#include "comun/texto.h"
+#include "plataforma/real6.h"
+#include "plataforma/texto.h"
 #include "volatil/volatilidad.h"
 
 using namespace talvero;

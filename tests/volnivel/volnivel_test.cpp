@@ -6,9 +6,9 @@
 #include <functional>
 
 #include "apoyo/directorio.h"
-#include "comun/registros.h"
-#include "comun/texto.h"
+#include "formatos/registros.h"
 #include "periodos.h"
+#include "plataforma/texto.h"
 
 using namespace prueba;
 using namespace std::string_literals;

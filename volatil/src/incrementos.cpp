@@ -1,9 +1,9 @@
 #include <algorithm>
 
-#include "comun/errores.h"
-#include "comun/marco.h"
-#include "comun/real6.h"
-#include "comun/texto.h"
+#include "plataforma/errores.h"
+#include "plataforma/marco.h"
+#include "plataforma/real6.h"
+#include "plataforma/texto.h"
 #include "volatil/volatilidad.h"
 
 namespace talvero {

@@ -1,8 +1,8 @@
 #include <cmath>
 
-#include "comun/numeros.h"
-#include "comun/real6.h"
-#include "comun/texto.h"
+#include "plataforma/numeros.h"
+#include "plataforma/real6.h"
+#include "plataforma/texto.h"
 #include "volatil/volatilidad.h"
 
 namespace talvero {

@@ -3,8 +3,8 @@
 #pragma once
 #include <string>
 
-#include "comun/ficheros.h"
 #include "indices/tabla.h"
+#include "plataforma/ficheros.h"
 
 namespace talvero {
 

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "bdpart/trabajo.h"
-#include "comun/bloques.h"
-#include "comun/ficheros.h"
-#include "comun/niveles.h"
-#include "comun/registros.h"
+#include "formatos/bloques.h"
+#include "formatos/niveles.h"
+#include "formatos/registros.h"
 #include "indices/tabla.h"
+#include "plataforma/ficheros.h"
 
 namespace talvero {
 

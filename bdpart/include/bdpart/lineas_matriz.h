@@ -1,8 +1,8 @@
 // The lines of the matrix files (MatrizDD.txt, MatriReg.txt, the volatility
 // .Mat file): items and their values as fixed-width columns.
 #pragma once
-#include "comun/ficheros.h"
-#include "comun/registros.h"
+#include "formatos/registros.h"
+#include "plataforma/ficheros.h"
 
 namespace talvero {
 

@@ -19,9 +19,9 @@
 #include <utility>
 #include <vector>
 
-#include "comun/ficheros.h"
-#include "comun/real6.h"
-#include "comun/registros.h"
+#include "formatos/registros.h"
+#include "plataforma/ficheros.h"
+#include "plataforma/real6.h"
 
 namespace talvero {
 

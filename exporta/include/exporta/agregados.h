@@ -4,8 +4,8 @@
 #pragma once
 #include <string>
 
-#include "comun/filas_partido.h"
 #include "exporta/tabla.h"
+#include "formatos/filas_partido.h"
 
 namespace talvero {
 

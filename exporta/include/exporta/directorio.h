@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "comun/registros.h"
 #include "exporta/tabla.h"
+#include "formatos/registros.h"
 
 namespace talvero {
 

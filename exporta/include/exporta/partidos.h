@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "comun/registros.h"
 #include "exporta/tabla.h"
+#include "formatos/registros.h"
 #include "indices/tabla.h"
 
 namespace talvero {

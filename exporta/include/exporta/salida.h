@@ -9,7 +9,7 @@
 #include <ostream>
 #include <string>
 
-#include "comun/temporal.h"
+#include "plataforma/temporal.h"
 
 namespace talvero {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "comun/real6.h"
+#include "plataforma/real6.h"
 
 namespace talvero {
 

@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "comun/palabras.h"
+#include "formatos/palabras.h"
 #include "indices/tabla.h"
 
 namespace talvero {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "comun/filas_partido.h"
+#include "formatos/filas_partido.h"
 
 namespace talvero {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <functional>
 
-#include "comun/indices_nivel.h"
+#include "formatos/indices_nivel.h"
 #include "indices/tabla.h"
 
 namespace talvero {

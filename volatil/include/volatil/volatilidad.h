@@ -7,10 +7,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "comun/ficheros.h"
-#include "comun/indice_siglas.h"
-#include "comun/palabras.h"
+#include "formatos/indice_siglas.h"
+#include "formatos/palabras.h"
 #include "indices/tabla.h"
+#include "plataforma/ficheros.h"
 
 namespace talvero {
 
