@@ -78,6 +78,7 @@ void Exportar(const OpcionesExportar& o) {
                 "volagreg (.RES)");
 }
 
+}  // namespace
 void AltaExportar(CLI::App& app) {
   auto o = std::make_shared<OpcionesExportar>();
   CLI::App* sub = app.add_subcommand(
@@ -119,7 +120,4 @@ void AltaExportar(CLI::App& app) {
   });
 }
 
-const bool alta = RegistrarSubcomando("exportar", AltaExportar);
-
-}  // namespace
 }  // namespace talvero

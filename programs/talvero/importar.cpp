@@ -4,6 +4,7 @@
 
 #include "importa/importacion.h"
 #include "importar.h"
+#include "opciones.h"
 #include "plataforma/rechazo.h"
 #include "plataforma/texto.h"
 #include "subcomando.h"
@@ -63,9 +64,7 @@ Importacion ImportarEn(const std::string& tabla, const OpcionesTabla& ot, Opcion
   return im;
 }
 
-namespace {
-
-void Alta(CLI::App& app) {
+void AltaImportar(CLI::App& app) {
   static Entrada x;
   auto* sub = SubcomandoDeImportacion(
       app, "importar",
@@ -75,7 +74,4 @@ void Alta(CLI::App& app) {
   sub->callback([] { ImportarEn(x.tabla, x.tabla_o, x.o, x.destino, nullptr); });
 }
 
-const bool alta = RegistrarSubcomando("importar", Alta);
-
-}  // namespace
 }  // namespace talvero

@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include <CLI/CLI.hpp>
+
 #include "importa/importacion.h"
 
 namespace talvero {

@@ -20,12 +20,13 @@
 #include "exporta/columnas.h"
 #include "exporta/escritores.h"
 #include "exporta/salida.h"
-#include "indices/vector.h"
 #include "formatos/registros.h"
+#include "indices/vector.h"
 #include "plataforma/numeros.h"
 #include "plataforma/real6.h"
 #include "plataforma/rechazo.h"
 #include "resultados/csv.h"
+#include "opciones.h"
 #include "resultados/tabla.h"
 #include "subcomando.h"
 
@@ -371,6 +372,7 @@ class Calculo {
   TablaPartidos t_;
 };
 
+}  // namespace
 void AltaIndices(CLI::App& app) {
   auto o = std::make_shared<OpcionesIndices>();
   CLI::App* sub = app.add_subcommand(
@@ -413,7 +415,4 @@ void AltaIndices(CLI::App& app) {
   });
 }
 
-const bool alta = RegistrarSubcomando("indices", AltaIndices);
-
-}  // namespace
 }  // namespace talvero

@@ -69,6 +69,7 @@ void Informe(const OpcionesInforme& o) {
   std::cout << "talvero informe: página en " << salida << "\n";
 }
 
+}  // namespace
 void AltaInforme(CLI::App& talvero) {
   auto o = std::make_shared<OpcionesInforme>();
   CLI::App* sub = talvero.add_subcommand(
@@ -85,7 +86,4 @@ void AltaInforme(CLI::App& talvero) {
   sub->callback([o] { Informe(*o); });
 }
 
-const bool alta = RegistrarSubcomando("informe", AltaInforme);
-
-}  // namespace
 }  // namespace talvero

@@ -18,10 +18,10 @@
 namespace talvero {
 namespace {
 
-std::vector<std::pair<std::string, AltaSubcomando>>& Altas() {
-  static std::vector<std::pair<std::string, AltaSubcomando>> altas;
-  return altas;
-}
+// Every subcommand, in the order `talvero --help` lists them.
+constexpr void (*kSubcomandos[])(CLI::App&) = {
+    AltaExportar, AltaImportar, AltaIndices, AltaInforme, AltaPreparar,
+};
 
 // Spanish headings for CLI11's help.
 void Etiquetas(CLI::App& app) {
@@ -87,11 +87,6 @@ std::string Fallo(const CLI::App* app, const CLI::Error& e) {
 
 }  // namespace
 
-bool RegistrarSubcomando(const char* nombre, AltaSubcomando alta) {
-  Altas().emplace_back(nombre, alta);
-  return true;
-}
-
 std::string ProgramaHermano(const std::string& nombre) {
   std::string exe(4096, '\0');
   ssize_t n = readlink("/proc/self/exe", exe.data(), exe.size());
@@ -111,9 +106,7 @@ int main(int argc, char** argv) {
   app.set_help_flag("-h,--help", "Muestra esta ayuda y termina");
   app.failure_message(Fallo);
   app.require_subcommand(1);
-  auto& altas = Altas();
-  std::sort(altas.begin(), altas.end());
-  for (auto& [nombre, alta] : altas) alta(app);
+  for (auto alta : kSubcomandos) alta(app);
   for (CLI::App* sub : app.get_subcommands({})) {
     sub->group("Subcomandos");
     sub->get_help_ptr()->group("Opciones");

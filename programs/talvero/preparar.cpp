@@ -104,7 +104,8 @@ void Preparacion(const Preparar& x, const Importacion& im, const std::string& ac
   if (!x.posiciones.empty()) EscribirPosiciones(im, trabajo, x.posiciones);
 }
 
-void Alta(CLI::App& app) {
+}  // namespace
+void AltaPreparar(CLI::App& app) {
   static Preparar x;
   auto* sub = SubcomandoDeImportacion(
       app, "preparar",
@@ -131,7 +132,4 @@ void Alta(CLI::App& app) {
   });
 }
 
-const bool alta = RegistrarSubcomando("preparar", Alta);
-
-}  // namespace
 }  // namespace talvero

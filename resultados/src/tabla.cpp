@@ -2,8 +2,6 @@
 
 #include <iostream>
 
-#include <CLI/CLI.hpp>
-
 #include "plataforma/rechazo.h"
 
 namespace talvero {
@@ -12,18 +10,17 @@ LectorTabla::LectorTabla(const std::string& ruta, const OpcionesTabla& o)
     : o_(o), csv_(ruta, o.sep, o.latin1) {
   // The CLEA preset names the columns the user did not name.
   bool clea = o_.clea;
-  auto dado = [](const CLI::Option* op) { return op != nullptr && op->count() > 0; };
-  auto elegir = [&](const CLI::Option* op, const std::string& valor, const char* preset) {
-    return clea && !dado(op) ? std::string(preset) : valor;
+  auto elegir = [&](bool dado, const std::string& valor, const char* preset) {
+    return clea && !dado ? std::string(preset) : valor;
   };
-  col_partido_ = csv_.Columna(elegir(o_.op_partido, o_.partido, "pty_n"), "opción --partido", true);
-  col_votos_ = csv_.Columna(elegir(o_.op_votos, o_.votos, "vv1"), "opción --votos", true);
-  col_escanos_ = csv_.Columna(elegir(o_.op_escanos, o_.escanos, "seat"), "opción --escanos",
-                              clea || dado(o_.op_escanos));
+  col_partido_ = csv_.Columna(elegir(o_.partido_dado, o_.partido, "pty_n"), "opción --partido", true);
+  col_votos_ = csv_.Columna(elegir(o_.votos_dado, o_.votos, "vv1"), "opción --votos", true);
+  col_escanos_ = csv_.Columna(elegir(o_.escanos_dado, o_.escanos, "seat"), "opción --escanos",
+                              clea || o_.escanos_dado);
   if (col_escanos_ < 0)
     std::cerr << "talvero: aviso: " << ruta << ": no hay columna «" << o_.escanos
               << "»: 0 escaños en cada fila (--escanos nombra la columna)\n";
-  niveles_ = clea && !dado(o_.op_niveles) ? std::vector<ColumnasNivel>{{"Cst", "cst", "cst_n"}}
+  niveles_ = clea && !o_.niveles_dados ? std::vector<ColumnasNivel>{{"Cst", "cst", "cst_n"}}
                                           : o_.niveles;
   for (const auto& n : niveles_) {
     col_codigos_.push_back(csv_.Columna(n.codigo, "opción --nivel", true));

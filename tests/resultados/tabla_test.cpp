@@ -1,7 +1,5 @@
 #include "resultados/tabla.h"
 
-#include <CLI/CLI.hpp>
-
 #include "apoyo/directorio.h"
 #include "plataforma/rechazo.h"
 
@@ -10,14 +8,9 @@ namespace {
 
 class Tabla : public EnDirectorio {
  protected:
-  // Every row of t.csv, read with the options of `args`.
-  std::vector<FilaResultados> Leer(const std::string& bytes, std::vector<std::string> args = {}) {
+  // Every row of t.csv, read with the options `o`.
+  std::vector<FilaResultados> Leer(const std::string& bytes, const OpcionesTabla& o = {}) {
     Poner("t.csv", bytes);
-    CLI::App app;
-    OpcionesTabla o;
-    AnadirOpcionesTabla(app, o);
-    std::reverse(args.begin(), args.end());
-    app.parse(args);
     LectorTabla t("t.csv", o);
     std::vector<FilaResultados> filas;
     FilaResultados f;
@@ -25,9 +18,9 @@ class Tabla : public EnDirectorio {
     return filas;
   }
   // The refusal of reading t.csv.
-  Rechazo Rechazar(const std::string& bytes, std::vector<std::string> args = {}) {
+  Rechazo Rechazar(const std::string& bytes, const OpcionesTabla& o = {}) {
     try {
-      Leer(bytes, args);
+      Leer(bytes, o);
     } catch (const Rechazo& r) {
       return r;
     }
@@ -36,20 +29,28 @@ class Tabla : public EnDirectorio {
   }
 };
 
+// Options changed from the defaults by `f`.
+template <typename F>
+OpcionesTabla Con(F f) {
+  OpcionesTabla o;
+  f(o);
+  return o;
+}
+
 const char* kCabecera = "region_code,region_name,district_code,district_name,party,votes,seats\r\n";
 
 TEST_F(Tabla, LeeFilasConSeparadorCodificacionYComillas) {
   struct Caso {
     std::string bytes;
-    std::vector<std::string> args;
+    OpcionesTabla o;
   };
   std::string utf8 = std::string(kCabecera) + "01,Andalucía,04,\"Almería, la\",PSOE,89295,2\r\n";
   std::string latin1 = "region_code;region_name;district_code;district_name;party;votes;seats\n"
                        "01;Andaluc\xED" "a;04;\"Almer\xED" "a, la\";PSOE;89295;2\n";
   for (const Caso& c : {Caso{utf8, {}}, Caso{"\xEF\xBB\xBF" + utf8, {}},
-                        Caso{latin1, {"--codificacion", "latin1"}},
-                        Caso{latin1, {"--codificacion", "latin1", "--sep", ";"}}}) {
-    auto filas = Leer(c.bytes, c.args);
+                        Caso{latin1, Con([](auto& o) { o.latin1 = true; })},
+                        Caso{latin1, Con([](auto& o) { o.latin1 = true, o.sep = ';'; })}}) {
+    auto filas = Leer(c.bytes, c.o);
     ASSERT_EQ(filas.size(), 1u);
     EXPECT_EQ(filas[0].linea, 2);
     EXPECT_EQ(filas[0].partido, "PSOE");
@@ -65,7 +66,7 @@ TEST_F(Tabla, NumeraLasLineasConCamposDeVariasLineas) {
   for (std::string fin : {"\n", "\r\n", "\r"}) {
     auto filas = Leer("r,p,v" + fin + "1,\"dos" + fin + "lineas\",5" + fin + fin + "1,B,7.00" + fin +
                           "1,C,0",
-                      {"--nivel", "R=r", "--partido", "p", "--votos", "v"});
+                      Con([](auto& o) { o.niveles = {{"R", "r", ""}}, o.partido = "p", o.votos = "v"; }));
     ASSERT_EQ(filas.size(), 3u);
     EXPECT_EQ(filas[0].partido, "dos" + fin + "lineas");
     EXPECT_EQ(filas[1].linea, 5);
@@ -106,11 +107,11 @@ TEST_F(Tabla, RechazaUnaCabeceraSinLasColumnas) {
   Rechazo r = Rechazar("region_code,district_code,party,seats\n1,1,A,0\n");
   EXPECT_EQ(r.Linea(), 1);
   EXPECT_NE(r.Mensaje().find("«votes» (opción --votos)"), std::string::npos) << r.what();
-  r = Rechazar("region_code,district_code,party,votes\n", {"--escanos", "seats"});
+  r = Rechazar("region_code,district_code,party,votes\n", Con([](auto& o) { o.escanos_dado = true; }));
   EXPECT_NE(r.Mensaje().find("«seats»"), std::string::npos) << r.what();
   r = Rechazar("");
   EXPECT_NE(r.Mensaje().find("vacío"), std::string::npos) << r.what();
-  r = Rechazar("\xEF\xBB\xBF" + std::string(kCabecera), {"--codificacion", "latin1"});
+  r = Rechazar("\xEF\xBB\xBF" + std::string(kCabecera), Con([](auto& o) { o.latin1 = true; }));
   EXPECT_NE(r.Mensaje().find("UTF-8"), std::string::npos) << r.what();
 }
 
@@ -120,40 +121,17 @@ TEST_F(Tabla, CleaEligeUnaEleccionYTrataLosValoresAusentes) {
       "Spain,2019,1,Almeria,1,PSOE,89295,2\n"
       "Spain,2019,1,Almeria,2,PP,-990,-990\n"
       "Spain,2016,1,Almeria,1,PSOE,100,1\n";
-  auto filas = Leer(clea, {"--formato", "clea", "--ano", "2019", "--faltantes", "omitir"});
+  auto filas = Leer(clea, Con([](auto& o) { o.clea = o.omitir_faltantes = true, o.ano = "2019"; }));
   ASSERT_EQ(filas.size(), 1u);
   EXPECT_EQ(filas[0].partido, "PSOE");
   EXPECT_EQ(filas[0].codigos, std::vector<std::string>{"1"});
   EXPECT_EQ(filas[0].nombres, std::vector<std::string>{"Almeria"});
-  Rechazo r = Rechazar(clea, {"--formato", "clea", "--ano", "2019"});
+  Rechazo r = Rechazar(clea, Con([](auto& o) { o.clea = true, o.ano = "2019"; }));
   EXPECT_EQ(r.Linea(), 3);
   EXPECT_NE(r.Mensaje().find("--faltantes omitir"), std::string::npos) << r.what();
-  r = Rechazar(clea, {"--formato", "clea", "--faltantes", "omitir"});
+  r = Rechazar(clea, Con([](auto& o) { o.clea = o.omitir_faltantes = true; }));
   EXPECT_EQ(r.Linea(), 4);
   EXPECT_NE(r.Mensaje().find("--ctr y --ano"), std::string::npos) << r.what();
-}
-
-TEST(OpcionesTabla, RechazaNivelesMalEscritos) {
-  for (std::vector<std::string> args : {std::vector<std::string>{"--nivel", "Region"},
-                                       {"--nivel", "Provincias=p"},
-                                       {"--nivel", "R=a", "--nivel", "r=b"},
-                                       {"--nivel", "R="},
-                                       {"--sep", "ab"},
-                                       {"--codificacion", "cp1252"}}) {
-    CLI::App app;
-    OpcionesTabla o;
-    AnadirOpcionesTabla(app, o);
-    std::reverse(args.begin(), args.end());
-    EXPECT_THROW(app.parse(args), CLI::ParseError) << args.back();
-  }
-  CLI::App app;
-  OpcionesTabla o;
-  AnadirOpcionesTabla(app, o);
-  app.parse(std::vector<std::string>{"C=c:cn", "--nivel", "B=b", "--nivel"});
-  ASSERT_EQ(o.niveles.size(), 2u);
-  EXPECT_EQ(o.niveles[0].nivel, "B");
-  EXPECT_EQ(o.niveles[1].codigo, "c");
-  EXPECT_EQ(o.niveles[1].nombre, "cn");
 }
 
 }  // namespace

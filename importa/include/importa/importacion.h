@@ -114,15 +114,7 @@ class DirectorioNuevo {
 
 }  // namespace talvero
 
-namespace CLI {
-class App;
-}  // namespace CLI
-
 namespace talvero {
-
-// Adds the options of an importation (--pais, --nombre, --trabajo, --titulo,
-// --siglas, --nombres, --dat-por, --otros, --sumar-duplicados) to a subcommand.
-void AnadirOpcionesImportar(CLI::App& sub, OpcionesImportar& o);
 
 // The base name and working directory the options leave empty, from the table's name.
 void CompletarOpciones(OpcionesImportar& o, const std::string& tabla);

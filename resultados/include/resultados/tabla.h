@@ -7,11 +7,6 @@
 
 #include "resultados/csv.h"
 
-namespace CLI {
-class App;
-class Option;
-}  // namespace CLI
-
 namespace talvero {
 
 // One aggregation level below the whole table: its name (at most 8
@@ -32,16 +27,9 @@ struct OpcionesTabla {
   bool omitir_faltantes = false;  // missing-value codes skip the row instead of refusing it
   std::string ctr, ano;   // CLEA: one country (ctr_n) and one year (yr)
 
-  // Set by AnadirOpcionesTabla: which options the user gave.
-  const CLI::Option* op_partido = nullptr;
-  const CLI::Option* op_votos = nullptr;
-  const CLI::Option* op_escanos = nullptr;
-  const CLI::Option* op_niveles = nullptr;
+  // Which columns the user named (the CLEA preset names the others).
+  bool partido_dado = false, votos_dado = false, escanos_dado = false, niveles_dados = false;
 };
-
-// Adds the table options (--partido, --votos, --escanos, --nivel, --sep,
-// --codificacion, --formato, --faltantes, --ctr, --ano) to a subcommand.
-void AnadirOpcionesTabla(CLI::App& sub, OpcionesTabla& o);
 
 // One row of the table.
 struct FilaResultados {

@@ -1,7 +1,8 @@
-// The table options, added in one place to every subcommand that reads a table.
-#include <CLI/CLI.hpp>
+// The options of the subcommands that read a results table or import one,
+// added in one place.
+#include "opciones.h"
 
-#include "resultados/tabla.h"
+#include <cctype>
 
 namespace talvero {
 namespace {
@@ -32,19 +33,36 @@ ColumnasNivel LeerNivel(const std::string& texto) {
   return n;
 }
 
+// A base name of the suite: 1 to 8 letters, digits, _ or -.
+std::string NombreBase(const std::string& s) {
+  if (s.empty() || s.size() > 8) return "de 1 a 8 caracteres";
+  for (char c : s)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-')
+      return "solo letras sin acentos, cifras, _ o -";
+  return "";
+}
+
 }  // namespace
 
 void AnadirOpcionesTabla(CLI::App& sub, OpcionesTabla& o) {
-  o.op_partido = sub.add_option("--partido", o.partido, "Columna de la etiqueta del partido")
-                     ->capture_default_str();
-  o.op_votos = sub.add_option("--votos", o.votos, "Columna de los votos")->capture_default_str();
-  o.op_escanos = sub.add_option("--escanos", o.escanos,
-                                "Columna de los escaños (sin ella, 0 escaños)")
-                     ->capture_default_str();
-  o.op_niveles =
-      sub.add_option_function<std::vector<std::string>>(
+  // A column named on the command line, and that it was named.
+  auto columna = [&sub](const char* opcion, std::string& valor, bool& dada, const char* ayuda) {
+    sub.add_option_function<std::string>(
+           opcion,
+           [&valor, &dada](const std::string& s) {
+             valor = s;
+             dada = true;
+           },
+           ayuda)
+        ->default_str(valor);
+  };
+  columna("--partido", o.partido, o.partido_dado, "Columna de la etiqueta del partido");
+  columna("--votos", o.votos, o.votos_dado, "Columna de los votos");
+  columna("--escanos", o.escanos, o.escanos_dado, "Columna de los escaños (sin ella, 0 escaños)");
+  sub.add_option_function<std::vector<std::string>>(
              "--nivel",
              [&o](const std::vector<std::string>& v) {
+               o.niveles_dados = true;
                o.niveles.clear();
                for (const auto& t : v) o.niveles.push_back(LeerNivel(t));
                for (std::size_t i = 0; i < o.niveles.size(); ++i)
@@ -86,6 +104,30 @@ void AnadirOpcionesTabla(CLI::App& sub, OpcionesTabla& o) {
       ->default_str("rechazar");
   sub.add_option("--ctr", o.ctr, "Con --formato clea, el país (ctr_n) que se lee");
   sub.add_option("--ano", o.ano, "Con --formato clea, el año (yr) que se lee");
+}
+
+void AnadirOpcionesImportar(CLI::App& sub, OpcionesImportar& o) {
+  sub.add_option("--pais", o.pais, "Nombre del nivel 0, la tabla entera")
+      ->capture_default_str()
+      ->check(CLI::Validator(NombreBase, ""))->type_name("NOMBRE");
+  sub.add_option("--nombre", o.nombre,
+                 "Nombre base de los ficheros .DAT y .dab (por omisión, del nombre de la tabla)")
+      ->check(CLI::Validator(NombreBase, ""))->type_name("NOMBRE");
+  sub.add_option("--trabajo", o.trabajo,
+                 "Directorio de trabajo dentro de DIR (por omisión, el nombre base en minúsculas)")
+      ->check(CLI::Validator(NombreBase, ""))->type_name("NOMBRE");
+  sub.add_option("--titulo", o.titulo, "Primera línea de los ficheros (por omisión, «Resultados de TABLA»)");
+  sub.add_option("--siglas", o.siglas, "CSV etiqueta,sigla: las siglas del usuario, antes que las automáticas")
+      ->check(CLI::ExistingFile.description(""))->type_name("FICHERO");
+  sub.add_option("--nombres", o.nombres, "CSV nivel,codigo_fuente,nombre: los nombres de las unidades")
+      ->check(CLI::ExistingFile.description(""))->type_name("FICHERO");
+  sub.add_option("--dat-por", o.dat_por, "Un .DAT además por cada unidad de este nivel");
+  sub.add_option("--otros", o.otros,
+                 "Junta en OTROS los partidos de menos del P % de los votos y sin escaños")
+      ->check(CLI::Range(0.0, 100.0).description("de 0 a 100"))
+      ->type_name("P");
+  sub.add_flag("--sumar-duplicados", o.sumar_duplicados,
+               "Suma las filas repetidas de una unidad y un partido en vez de rechazarlas");
 }
 
 }  // namespace talvero
