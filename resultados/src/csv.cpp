@@ -37,9 +37,15 @@ std::size_t Utf8NoValido(std::string_view s) {
       ++i;
       continue;
     }
-    std::size_t n = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
-    if (n == 0 || (n == 2 && b < 0xC2) || i + n > s.size()) return i;
-    for (std::size_t k = 1; k < n; ++k)
+    // The well-formed sequences of the Unicode standard: no overlong form,
+    // no surrogate (U+D800..U+DFFF), nothing above U+10FFFF.
+    std::size_t n = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return i;
+    auto segundo = static_cast<unsigned char>(s[i + 1]);
+    unsigned char menor = b == 0xE0 ? 0xA0 : b == 0xF0 ? 0x90 : 0x80;
+    unsigned char mayor = b == 0xED ? 0x9F : b == 0xF4 ? 0x8F : 0xBF;
+    if (segundo < menor || segundo > mayor) return i;
+    for (std::size_t k = 2; k < n; ++k)
       if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return i;
     i += n;
   }

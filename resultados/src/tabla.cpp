@@ -88,8 +88,15 @@ bool LectorTabla::Siguiente(FilaResultados& fila) {
       else
         csv_.Texto(col_nombres_[n], fila.nombres[n]);
     }
+    ++filas_;
     return true;
   }
+  // Every subcommand refuses a table without results, not only importar.
+  if (filas_ == 0)
+    throw Rechazo(csv_.Ruta(), 0, 0,
+                  col_ctr_ >= 0 && (!o_.ctr.empty() || !o_.ano.empty())
+                      ? "la tabla no tiene filas de resultados de la elección elegida (--ctr, --ano)"
+                      : "la tabla no tiene filas de resultados");
   return false;
 }
 

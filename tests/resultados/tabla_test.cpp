@@ -92,6 +92,14 @@ TEST_F(Tabla, RechazaConFicheroLineaYColumna) {
            Caso{"01,A,,B,PSOE,3,0", 2, 3, "código vacío"},
            Caso{"01,A,04,B,PSOE,3", 2, 0, "6 campos"},
            Caso{"01,A,04,B\xE9,PSOE,3,0", 2, 4, "UTF-8"},
+           // UTF-8 that is not well formed: an encoded surrogate, a code point
+           // above U+10FFFF, overlong forms
+           Caso{"01,A,04,B,PSOE\xED\xA0\x80,3,0", 2, 5, "UTF-8"},
+           Caso{"01,A,04,B,PSOE\xF4\x90\x80\x80,3,0", 2, 5, "UTF-8"},
+           Caso{"01,A,04,B,PSOE\xF5\x80\x80\x80,3,0", 2, 5, "UTF-8"},
+           Caso{"01,A,04,B,\xC0\xAFPSOE,3,0", 2, 5, "UTF-8"},
+           Caso{"01,A,04,B,\xE0\x80\xAFPSOE,3,0", 2, 5, "UTF-8"},
+           Caso{"01,A,04,B,\xF0\x80\x80\xAFPSOE,3,0", 2, 5, "UTF-8"},
            Caso{"01,A,04,\"B,PSOE,3,0\n", 2, 0, "comillas"},
            Caso{"01,A,04,B\"x\",PSOE,3,0\n", 2, 0, "comillas"},
        }) {
@@ -101,6 +109,14 @@ TEST_F(Tabla, RechazaConFicheroLineaYColumna) {
     EXPECT_EQ(r.Columna(), c.columna) << c.fila;
     EXPECT_NE(r.Mensaje().find(c.mensaje), std::string::npos) << c.fila << ": " << r.what();
   }
+}
+
+TEST_F(Tabla, AceptaElUtf8BienFormadoDeLosExtremos) {
+  // U+0080, U+D7FF and U+E000 around the surrogates, U+FFFF, U+10000, U+10FFFF
+  const std::string etiqueta = "\xC2\x80\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBF\xF0\x90\x80\x80\xF4\x8F\xBF\xBF";
+  auto filas = Leer(std::string(kCabecera) + "01,A,04,B," + etiqueta + ",3,0\n");
+  ASSERT_EQ(filas.size(), 1u);
+  EXPECT_EQ(filas[0].partido, etiqueta);
 }
 
 TEST_F(Tabla, RechazaUnaCabeceraSinLasColumnas) {
@@ -113,6 +129,9 @@ TEST_F(Tabla, RechazaUnaCabeceraSinLasColumnas) {
   EXPECT_NE(r.Mensaje().find("vacío"), std::string::npos) << r.what();
   r = Rechazar("\xEF\xBB\xBF" + std::string(kCabecera), Con([](auto& o) { o.latin1 = true; }));
   EXPECT_NE(r.Mensaje().find("UTF-8"), std::string::npos) << r.what();
+  // a header and blank lines, but no row
+  r = Rechazar(std::string(kCabecera) + "\n \n");
+  EXPECT_NE(r.Mensaje().find("no tiene filas de resultados"), std::string::npos) << r.what();
 }
 
 TEST_F(Tabla, CleaEligeUnaEleccionYTrataLosValoresAusentes) {
@@ -132,6 +151,8 @@ TEST_F(Tabla, CleaEligeUnaEleccionYTrataLosValoresAusentes) {
   r = Rechazar(clea, Con([](auto& o) { o.clea = o.omitir_faltantes = true; }));
   EXPECT_EQ(r.Linea(), 4);
   EXPECT_NE(r.Mensaje().find("--ctr y --ano"), std::string::npos) << r.what();
+  r = Rechazar(clea, Con([](auto& o) { o.clea = true, o.ano = "1977"; }));
+  EXPECT_NE(r.Mensaje().find("elección elegida"), std::string::npos) << r.what();
 }
 
 }  // namespace

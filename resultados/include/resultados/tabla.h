@@ -45,7 +45,8 @@ class LectorTabla {
   // Opens the table and reads its header line.
   LectorTabla(const std::string& ruta, const OpcionesTabla& o);
 
-  // The next row of data; false at the end of the table.
+  // The next row of data; false at the end of the table. A table without
+  // any row of data is refused.
   bool Siguiente(FilaResultados& fila);
 
   const std::string& Ruta() const { return csv_.Ruta(); }
@@ -66,6 +67,7 @@ class LectorTabla {
   std::vector<long> col_codigos_, col_nombres_;
   std::string ctr_visto_, ano_visto_;
   long linea_eleccion_ = 0;
+  long filas_ = 0;  // rows given
 };
 
 }  // namespace talvero
