@@ -1,0 +1,93 @@
+// The units of one level of a results table, each once with its parties
+// summed, whatever the order of the rows. The rules every subcommand reads a
+// table by are here, decided once:
+// - a code names a unit of its level: codes that are whole numbers are equal
+//   without their leading zeros ("04" and "4"); a unit stands under one unit
+//   of the level above and has one name;
+// - a party's second row in one unit of the finest level is refused, unless
+//   duplicates are summed;
+// - a unit whose votes add up to more than 2^40 is refused: its values are
+//   computed on 6-byte reals, exact up to there.
+// A table whose units come row after row streams, holding one unit; one
+// whose rows of a unit come apart is read again and grouped in memory.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "resultados/tabla.h"
+
+namespace talvero {
+
+// The key of a source code: a whole number without its leading zeros ("0"
+// for zeros only), any other code as it is.
+std::string ClaveCodigo(const std::string& codigo);
+// The order of keys: whole numbers by value, before the other codes, which go
+// by their bytes.
+bool ClaveMenor(const std::string& a, const std::string& b);
+
+struct PartidoUnidad {
+  std::uint32_t numero;            // the label's number in the table, from 0 as they come
+  const std::string* etiqueta;     // the label, kept by the reader while it lives
+  long long votos = 0, escanos = 0;
+};
+
+struct UnidadTabla {
+  // Source codes (as first written) and their keys, from the broadest level
+  // down to the unit's own; none for the whole table.
+  std::vector<std::string> codigos, claves;
+  std::string nombre;  // from the level's name column, else its code's key; "" for the whole table
+  std::vector<PartidoUnidad> partidos;  // in the order of their first rows
+  long linea = 0;                       // its first row
+  long long votos = 0, escanos = 0;     // its totals
+};
+
+class LectorUnidades {
+ public:
+  // The level read is the one `nivel` picks from the table's levels: 0 the
+  // broadest of them, or -1 for the whole table as one unit.
+  using ElegirNivel = std::function<int(const std::vector<ColumnasNivel>&)>;
+  LectorUnidades(const std::string& ruta, const OpcionesTabla& o, const ElegirNivel& nivel,
+                 bool sumar_duplicados);
+  ~LectorUnidades();
+
+  enum class Paso {
+    kUnidad,  // the next unit is in `u`
+    kFin,     // every unit was given
+    kOtraVez, // the rows of a unit came apart: the table is read again,
+              // grouped in memory, and its units come again from the first
+  };
+  Paso Siguiente(UnidadTabla& u);
+
+  const std::string& Ruta() const;
+  const std::vector<ColumnasNivel>& Niveles() const;
+  int Nivel() const { return nivel_; }
+  std::size_t Etiquetas() const;  // how many labels were read so far
+
+  struct Estado;
+  struct TablaEtiquetas;
+
+ private:
+  std::string ruta_;
+  OpcionesTabla o_;
+  int nivel_;
+  bool sumar_;
+  std::unique_ptr<Estado> e_;
+  std::unique_ptr<TablaEtiquetas> etiquetas_;  // kept when the table is read again
+};
+
+// The units of `lector` computed by `calcular` in other threads while this
+// one reads: up to one thread fewer than the processors this process may
+// run on (none on one processor: then here). `calcular(u, hilo)` gets every
+// unit once, in no fixed order; `hilo` (0 ...) tells the threads apart.
+// When the units come again, `reiniciar` runs first, with no unit being
+// computed. The first exception of any thread ends the run and is thrown here.
+void CalcularUnidades(LectorUnidades& lector,
+                      const std::function<void(const UnidadTabla& u, int hilo)>& calcular,
+                      const std::function<void()>& reiniciar);
+// How many threads CalcularUnidades gives `calcular`.
+int HilosDeCalculo();
+
+}  // namespace talvero

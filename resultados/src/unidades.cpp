@@ -1,0 +1,542 @@
+#include "resultados/unidades.h"
+
+#include <sched.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <bit>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <string_view>
+#include <unordered_map>
+
+#include "plataforma/rechazo.h"
+
+namespace talvero {
+
+std::string ClaveCodigo(const std::string& codigo) {
+  if (codigo.empty() || codigo.find_first_not_of("0123456789") != std::string::npos) return codigo;
+  const auto c = codigo.find_first_not_of('0');
+  return c == std::string::npos ? "0" : codigo.substr(c);
+}
+
+bool ClaveMenor(const std::string& a, const std::string& b) {
+  auto numero = [](const std::string& s) {
+    return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+  };
+  const bool na = numero(a), nb = numero(b);
+  if (na != nb) return na;
+  if (na && a.size() != b.size()) return a.size() < b.size();
+  return a < b;
+}
+
+namespace {
+
+constexpr long long kMaxVotos = 1LL << 40;  // exact in a 6-byte real
+
+std::string Lineas(long a, long b) {
+  return "líneas " + std::to_string(a) + " y " + std::to_string(b);
+}
+
+// Texts to numbers, in an open-addressing table: a power of two of slots, at
+// most half full, the slot picked by the hash's top bits.
+class IndiceTextos {
+ public:
+  int Buscar(std::string_view texto) const {
+    if (huecos_.empty()) return -1;
+    return huecos_[Lugar(texto, Mezcla(texto))].numero;
+  }
+  // The number of `texto`, `nuevo` kept for it when it had none; and whether it had none.
+  std::pair<int, bool> Poner(std::string_view texto, int nuevo) {
+    if (2 * (usados_ + 1) > huecos_.size()) Agrandar();
+    const std::uint64_t h = Mezcla(texto);
+    Hueco& hueco = huecos_[Lugar(texto, h)];
+    if (hueco.numero >= 0) return {hueco.numero, false};
+    hueco = {h, nuevo, std::string(texto)};
+    ++usados_;
+    return {nuevo, true};
+  }
+
+ private:
+  struct Hueco {
+    std::uint64_t hash = 0;
+    int numero = -1;  // -1: empty
+    std::string texto;
+  };
+  static std::uint64_t Mezcla(std::string_view texto) {
+    return std::hash<std::string_view>{}(texto) * 0x9E3779B97F4A7C15ULL;
+  }
+  std::size_t Lugar(std::string_view texto, std::uint64_t h) const {
+    const std::size_t mascara = huecos_.size() - 1;
+    for (std::size_t i = h >> desplazamiento_;; i = (i + 1) & mascara)
+      if (huecos_[i].numero < 0 || (huecos_[i].hash == h && huecos_[i].texto == texto)) return i;
+  }
+  void Agrandar() {
+    std::vector<Hueco> antes(huecos_.empty() ? 64 : 2 * huecos_.size());
+    antes.swap(huecos_);
+    desplazamiento_ = 64 - std::countr_zero(huecos_.size());
+    for (Hueco& h : antes)
+      if (h.numero >= 0) huecos_[Lugar(h.texto, h.hash)] = std::move(h);
+  }
+  std::vector<Hueco> huecos_;
+  std::size_t usados_ = 0;
+  int desplazamiento_ = 64;
+};
+
+// A unit of one level as first seen.
+struct UnidadNivel {
+  int padre;  // in the level above; -1 at the broadest level
+  std::string codigo, clave, nombre;
+  long linea;
+};
+
+// A row kept while the table is grouped in memory.
+struct FilaGuardada {
+  std::uint32_t unidad, fina, etiqueta, linea;
+  long long votos, escanos;
+};
+
+// The rows kept, in pieces of 2^16: a growing table is never copied.
+class Guardadas {
+ public:
+  void push_back(const FilaGuardada& f) {
+    if ((n_ & kMascara) == 0) trozos_.emplace_back().reserve(kMascara + 1);
+    trozos_.back().push_back(f);
+    ++n_;
+  }
+  const FilaGuardada& operator[](std::size_t i) const { return trozos_[i >> kBits][i & kMascara]; }
+  std::size_t size() const { return n_; }
+  bool empty() const { return n_ == 0; }
+  const FilaGuardada& front() const { return trozos_.front().front(); }
+
+ private:
+  static constexpr int kBits = 16;
+  static constexpr std::size_t kMascara = (std::size_t{1} << kBits) - 1;
+  std::vector<std::vector<FilaGuardada>> trozos_;
+  std::size_t n_ = 0;
+};
+
+}  // namespace
+
+// The labels, numbered as they come; a deque, so that a label stays where it
+// is while others are added.
+struct LectorUnidades::TablaEtiquetas {
+  IndiceTextos numero;
+  std::deque<std::string> texto;
+
+  std::uint32_t Numero(const std::string& etiqueta) {
+    auto [i, nueva] = numero.Poner(etiqueta, static_cast<int>(texto.size()));
+    if (nueva) texto.push_back(etiqueta);
+    return static_cast<std::uint32_t>(i);
+  }
+};
+
+struct LectorUnidades::Estado {
+  explicit Estado(const std::string& ruta, const OpcionesTabla& o) : tabla(ruta, o) {}
+
+  LectorTabla tabla;
+  bool memoria = false;
+  // The units seen at every level, by key.
+  std::vector<IndiceTextos> indice, escrito;  // by key, by code as written
+  std::vector<std::vector<UnidadNivel>> unidades;
+  // The row read last, its units at every level, and whether it waits for
+  // the next unit.
+  FilaResultados fila, previa;
+  std::vector<int> ubicacion;
+  bool pendiente = false, acabada = false;
+
+  // Streaming: the unit being gathered, the units given.
+  int actual = -1;
+  std::vector<char> vista;
+  std::vector<int> posicion;        // label -> its place in the unit, -1 when absent
+  std::vector<long> primera_linea;  // the first line of each party of the unit
+  std::unordered_map<std::uint64_t, long> filas_finas;  // (finest unit, label) -> line
+
+  // In memory: the rows, then grouped by unit in the order the units came.
+  Guardadas guardadas;
+  std::vector<std::uint32_t> orden, inicio;
+  std::size_t siguiente = 0;
+  std::vector<long long> votos_unidad;
+};
+
+LectorUnidades::LectorUnidades(const std::string& ruta, const OpcionesTabla& o,
+                               const ElegirNivel& nivel, bool sumar_duplicados)
+    : ruta_(ruta), o_(o), sumar_(sumar_duplicados), e_(std::make_unique<Estado>(ruta, o)),
+      etiquetas_(std::make_unique<TablaEtiquetas>()) {
+  nivel_ = nivel(e_->tabla.Niveles());
+  // What cannot be read twice is grouped in memory at once.
+  struct stat st {};
+  e_->memoria = stat(ruta.c_str(), &st) != 0 || !S_ISREG(st.st_mode);
+}
+
+LectorUnidades::~LectorUnidades() = default;
+
+const std::string& LectorUnidades::Ruta() const { return e_->tabla.Ruta(); }
+const std::vector<ColumnasNivel>& LectorUnidades::Niveles() const { return e_->tabla.Niveles(); }
+std::size_t LectorUnidades::Etiquetas() const { return etiquetas_->texto.size(); }
+
+namespace {
+
+// The units of every level of the row in `e.ubicacion`, new ones added;
+// refused when a unit has another parent or another name than before.
+void Ubicar(LectorUnidades::Estado& e) {
+  const FilaResultados& f = e.fila;
+  const std::size_t n = f.codigos.size();
+  if (e.indice.size() != n) {
+    e.indice.resize(n);
+    e.escrito.resize(n);
+    e.unidades.resize(n);
+    e.ubicacion.assign(n, -1);
+    e.previa.codigos.resize(n);
+    e.previa.nombres.resize(n);
+  }
+  const LectorTabla& t = e.tabla;
+  int padre = -1;
+  bool como_antes = true;  // the row's units so far are those of the row before
+  for (std::size_t l = 0; l < n; ++l) {
+    const long col = t.ColumnaCodigo(l);
+    const std::string& codigo = f.codigos[l];
+    const std::string& nombre = f.nombres[l];
+    como_antes = como_antes && e.ubicacion[l] >= 0 && codigo == e.previa.codigos[l];
+    if (como_antes && nombre == e.previa.nombres[l]) {
+      padre = e.ubicacion[l];
+      continue;
+    }
+    // The code as written finds its unit without making its key.
+    int i = como_antes ? e.ubicacion[l] : e.escrito[l].Buscar(codigo);
+    if (i < 0) {
+      std::string clave = ClaveCodigo(codigo);
+      bool nueva;
+      std::tie(i, nueva) = e.indice[l].Poner(clave, static_cast<int>(e.unidades[l].size()));
+      e.escrito[l].Poner(codigo, i);
+      if (nueva) e.unidades[l].push_back({padre, codigo, clave, nombre.empty() ? clave : nombre, f.linea});
+    }
+    const UnidadNivel& u = e.unidades[l][i];
+    if (u.padre != padre)
+      throw Rechazo(t.Ruta(), f.linea, col,
+                    "la unidad «" + codigo + "» del nivel " + t.Niveles()[l].nivel +
+                        " está en dos unidades del nivel " + t.Niveles()[l - 1].nivel + " (" +
+                        Lineas(u.linea, f.linea) + ")",
+                    t.Cabecera(col));
+    if (!nombre.empty() && nombre != u.nombre)
+      throw Rechazo(t.Ruta(), f.linea, col,
+                    "la unidad «" + codigo + "» tiene dos nombres: «" + u.nombre + "» y «" + nombre +
+                        "» (" + Lineas(u.linea, f.linea) + ")",
+                    t.Cabecera(col));
+    padre = i;
+    e.ubicacion[l] = i;
+    e.previa.codigos[l] = codigo;
+    e.previa.nombres[l] = nombre;
+  }
+}
+
+}  // namespace
+
+LectorUnidades::Paso LectorUnidades::Siguiente(UnidadTabla& u) {
+  Estado& e = *e_;
+  TablaEtiquetas& et = *etiquetas_;
+  const LectorTabla& t = e.tabla;
+  const std::size_t n = t.Niveles().size();
+  // The unit of the row at the level read, and its unit at the finest level.
+  auto unidad = [&] { return nivel_ < 0 ? 0 : e.ubicacion[nivel_]; };
+  auto fina = [&] { return n == 0 ? 0 : e.ubicacion[n - 1]; };
+  auto duplicado = [&](long antes) {
+    throw Rechazo(t.Ruta(), e.fila.linea, t.ColumnaPartido(),
+                  "«" + e.fila.partido + "» se repite en la misma unidad (" +
+                      Lineas(antes, e.fila.linea) + "); --sumar-duplicados las suma",
+                  t.Cabecera(t.ColumnaPartido()));
+  };
+  auto describir = [&](int indice) {
+    if (nivel_ < 0) return std::string("la tabla");
+    std::string d;
+    for (int l = nivel_, i = indice; l >= 0; i = e.unidades[l][i].padre, --l)
+      d = t.Niveles()[l].nivel + "=" + e.unidades[l][i].codigo + (d.empty() ? "" : " " + d);
+    return "la unidad " + d;
+  };
+  auto comprobar_votos = [&](long long total, int indice) {
+    if (total > kMaxVotos)
+      throw Rechazo(t.Ruta(), e.fila.linea, 0,
+                    "los votos de " + describir(indice) + " suman ya " + std::to_string(total) +
+                        ", más de 2^40: los índices se calculan con reales de 6 bytes, exactos "
+                        "solo hasta ahí");
+  };
+  // The unit's codes, keys and name.
+  auto poner_unidad = [&](int indice) {
+    u.codigos.clear();
+    u.claves.clear();
+    u.partidos.clear();
+    u.nombre.clear();
+    u.votos = u.escanos = 0;
+    for (int l = nivel_, i = indice; l >= 0; i = e.unidades[l][i].padre, --l) {
+      u.codigos.push_back(e.unidades[l][i].codigo);
+      u.claves.push_back(e.unidades[l][i].clave);
+      if (l == nivel_) {
+        u.nombre = e.unidades[l][i].nombre;
+        u.linea = e.unidades[l][i].linea;
+      }
+    }
+    std::reverse(u.codigos.begin(), u.codigos.end());
+    std::reverse(u.claves.begin(), u.claves.end());
+    if (nivel_ < 0) u.linea = e.guardadas.empty() ? e.fila.linea : e.guardadas.front().linea;
+  };
+
+  if (!e.memoria) {
+    if (e.acabada) return Paso::kFin;
+    for (;;) {
+      if (!e.pendiente) {
+        if (!e.tabla.Siguiente(e.fila)) break;
+        Ubicar(e);
+      }
+      const int i = unidad();
+      if (i != e.actual) {
+        if (e.actual >= 0 && !e.pendiente) {
+          e.pendiente = true;  // it opens the next unit
+          return Paso::kUnidad;
+        }
+        if (static_cast<std::size_t>(i) < e.vista.size() && e.vista[i]) {
+          // Rows of a unit come apart: everything again, in memory.
+          e_ = std::make_unique<Estado>(ruta_, o_);
+          e_->memoria = true;
+          return Paso::kOtraVez;
+        }
+        e.pendiente = false;
+        if (e.vista.size() <= static_cast<std::size_t>(i)) e.vista.resize(i + 1, 0);
+        e.vista[i] = 1;
+        e.actual = i;
+        poner_unidad(i);
+        e.filas_finas.clear();
+      }
+      e.pendiente = false;
+      const std::uint32_t id = et.Numero(e.fila.partido);
+      if (e.posicion.size() < et.texto.size()) e.posicion.resize(et.texto.size(), -1);
+      int& p = e.posicion[id];
+      if (p < 0 || static_cast<std::size_t>(p) >= u.partidos.size() || u.partidos[p].numero != id) {
+        p = static_cast<int>(u.partidos.size());
+        u.partidos.push_back({id, &et.texto[id], 0, 0});
+        if (e.primera_linea.size() <= static_cast<std::size_t>(p)) e.primera_linea.resize(p + 1);
+        e.primera_linea[p] = e.fila.linea;
+      } else if (!sumar_ && (nivel_ < 0 ? n == 0 : static_cast<std::size_t>(nivel_) + 1 == n)) {
+        duplicado(e.primera_linea[p]);
+      }
+      if (!sumar_ && (nivel_ < 0 ? n > 0 : static_cast<std::size_t>(nivel_) + 1 < n)) {
+        const std::uint64_t clave = static_cast<std::uint64_t>(fina()) << 32 | id;
+        if (auto [d, nueva] = e.filas_finas.try_emplace(clave, e.fila.linea); !nueva) duplicado(d->second);
+      }
+      u.partidos[p].votos += e.fila.votos;
+      u.partidos[p].escanos += e.fila.escanos;
+      u.votos += e.fila.votos;
+      u.escanos += e.fila.escanos;
+      comprobar_votos(u.votos, e.actual);
+    }
+    e.acabada = true;
+    return e.actual >= 0 ? Paso::kUnidad : Paso::kFin;
+  }
+
+  // In memory: every row first, then the units one by one.
+  if (e.inicio.empty()) {
+    while (e.tabla.Siguiente(e.fila)) {
+      Ubicar(e);
+      const auto i = static_cast<std::uint32_t>(unidad());
+      if (e.votos_unidad.size() <= i) e.votos_unidad.resize(i + 1, 0);
+      e.votos_unidad[i] += e.fila.votos;
+      comprobar_votos(e.votos_unidad[i], static_cast<int>(i));
+      e.guardadas.push_back({i, static_cast<std::uint32_t>(fina()), et.Numero(e.fila.partido),
+                             static_cast<std::uint32_t>(e.fila.linea), e.fila.votos, e.fila.escanos});
+    }
+    // Rows by unit, each unit's in the order they came.
+    const std::size_t unidades = e.votos_unidad.size();
+    e.inicio.assign(unidades + 1, 0);
+    for (std::size_t r = 0; r < e.guardadas.size(); ++r) ++e.inicio[e.guardadas[r].unidad + 1];
+    for (std::size_t i = 0; i < unidades; ++i) e.inicio[i + 1] += e.inicio[i];
+    e.orden.resize(e.guardadas.size());
+    std::vector<std::uint32_t> lleno(e.inicio.begin(), e.inicio.end() - 1);
+    for (std::uint32_t r = 0; r < e.guardadas.size(); ++r) e.orden[lleno[e.guardadas[r].unidad]++] = r;
+  }
+  if (e.siguiente + 1 >= e.inicio.size()) return Paso::kFin;
+  const std::size_t i = e.siguiente++;
+  poner_unidad(static_cast<int>(i));
+  const auto desde = e.orden.begin() + e.inicio[i], hasta = e.orden.begin() + e.inicio[i + 1];
+  if (!sumar_) {
+    // A party's rows in one unit of the finest level, side by side.
+    std::vector<std::uint32_t> filas(desde, hasta);
+    std::sort(filas.begin(), filas.end(), [&](std::uint32_t a, std::uint32_t b) {
+      const FilaGuardada &x = e.guardadas[a], &y = e.guardadas[b];
+      return std::tie(x.fina, x.etiqueta, x.linea) < std::tie(y.fina, y.etiqueta, y.linea);
+    });
+    for (std::size_t k = 1; k < filas.size(); ++k) {
+      const FilaGuardada &x = e.guardadas[filas[k - 1]], &y = e.guardadas[filas[k]];
+      if (x.fina == y.fina && x.etiqueta == y.etiqueta) {
+        e.fila.linea = y.linea;
+        e.fila.partido = et.texto[y.etiqueta];
+        duplicado(x.linea);
+      }
+    }
+  }
+  if (e.posicion.size() < et.texto.size()) e.posicion.resize(et.texto.size(), -1);
+  for (auto r = desde; r != hasta; ++r) {
+    const FilaGuardada& g = e.guardadas[*r];
+    int& p = e.posicion[g.etiqueta];
+    if (p < 0 || static_cast<std::size_t>(p) >= u.partidos.size() || u.partidos[p].numero != g.etiqueta) {
+      p = static_cast<int>(u.partidos.size());
+      u.partidos.push_back({g.etiqueta, &et.texto[g.etiqueta], 0, 0});
+    }
+    u.partidos[p].votos += g.votos;
+    u.partidos[p].escanos += g.escanos;
+    u.votos += g.votos;
+    u.escanos += g.escanos;
+  }
+  return Paso::kUnidad;
+}
+
+int HilosDeCalculo() {
+  cpu_set_t cpus;
+  const int n = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 1;
+  return std::clamp(n - 1, 0, 3);
+}
+
+namespace {
+
+// Lots of units handed from the reading thread to the computing ones: a
+// lot is full at kUnidadesLote units or kPartidosLote parties.
+constexpr std::size_t kUnidadesLote = 64, kPartidosLote = 8192;
+
+struct Lote {
+  std::vector<UnidadTabla> unidades;
+  std::size_t n = 0;
+};
+
+class Reparto {
+ public:
+  explicit Reparto(int hilos) : lotes_(2 * hilos + 2) {
+    for (std::size_t i = 0; i < lotes_.size(); ++i) libres_.push_back(i);
+  }
+  // A lot to fill; -1 when the run stops.
+  int Libre() {
+    std::unique_lock l(m_);
+    cv_.wait(l, [&] { return !libres_.empty() || fallo_; });
+    if (fallo_) return -1;
+    const int i = static_cast<int>(libres_.back());
+    libres_.pop_back();
+    return i;
+  }
+  Lote& operator[](int i) { return lotes_[i]; }
+  void Dar(int i) {
+    {
+      std::lock_guard l(m_);
+      llenos_.push_back(i);
+    }
+    cv_.notify_all();
+  }
+  // Until no lot waits or is computed.
+  void Esperar() {
+    std::unique_lock l(m_);
+    cv_.wait(l, [&] { return (llenos_.empty() && ocupados_ == 0) || fallo_; });
+  }
+  void Terminar() {
+    {
+      std::lock_guard l(m_);
+      fin_ = true;
+    }
+    cv_.notify_all();
+  }
+  // The computing threads' loop.
+  void Calcular(int hilo, const std::function<void(const UnidadTabla&, int)>& calcular) {
+    try {
+      for (;;) {
+        int i;
+        {
+          std::unique_lock l(m_);
+          cv_.wait(l, [&] { return !llenos_.empty() || fin_ || fallo_; });
+          if (fallo_ || llenos_.empty()) return;
+          i = static_cast<int>(llenos_.front());
+          llenos_.pop_front();
+          ++ocupados_;
+        }
+        for (std::size_t k = 0; k < lotes_[i].n; ++k) calcular(lotes_[i].unidades[k], hilo);
+        {
+          std::lock_guard l(m_);
+          --ocupados_;
+          libres_.push_back(i);
+        }
+        cv_.notify_all();
+      }
+    } catch (...) {
+      Fallar(std::current_exception());
+    }
+  }
+  void Fallar(std::exception_ptr e) {
+    {
+      std::lock_guard l(m_);
+      if (!fallo_) error_ = e;
+      fallo_ = true;
+    }
+    cv_.notify_all();
+  }
+  std::exception_ptr Error() {
+    std::lock_guard l(m_);
+    return error_;
+  }
+
+ private:
+  std::vector<Lote> lotes_;
+  std::vector<std::size_t> libres_;
+  std::deque<std::size_t> llenos_;
+  int ocupados_ = 0;
+  bool fin_ = false, fallo_ = false;
+  std::exception_ptr error_;
+  std::mutex m_;
+  std::condition_variable cv_;
+};
+
+}  // namespace
+
+void CalcularUnidades(LectorUnidades& lector, const std::function<void(const UnidadTabla&, int)>& calcular,
+                      const std::function<void()>& reiniciar) {
+  const int hilos = HilosDeCalculo();
+  if (hilos == 0) {
+    UnidadTabla u;
+    for (LectorUnidades::Paso paso; (paso = lector.Siguiente(u)) != LectorUnidades::Paso::kFin;)
+      paso == LectorUnidades::Paso::kOtraVez ? reiniciar() : calcular(u, 0);
+    return;
+  }
+  Reparto reparto(hilos);
+  std::vector<std::thread> hilos_calculo;
+  for (int h = 0; h < hilos; ++h)
+    hilos_calculo.emplace_back([&reparto, &calcular, h] { reparto.Calcular(h, calcular); });
+  try {
+    for (bool mas = true; mas;) {
+      const int i = reparto.Libre();
+      if (i < 0) break;
+      Lote& lote = reparto[i];
+      lote.n = 0;
+      std::size_t partidos = 0;
+      while (lote.n < kUnidadesLote && partidos < kPartidosLote) {
+        if (lote.unidades.size() == lote.n) lote.unidades.emplace_back();
+        const auto paso = lector.Siguiente(lote.unidades[lote.n]);
+        if (paso == LectorUnidades::Paso::kFin) {
+          mas = false;
+          break;
+        }
+        if (paso == LectorUnidades::Paso::kOtraVez) {
+          // Every unit comes again: what was read is dropped, what was
+          // handed out computed before it is dropped too.
+          lote.n = partidos = 0;
+          reparto.Esperar();
+          reiniciar();
+          continue;
+        }
+        partidos += lote.unidades[lote.n++].partidos.size();
+      }
+      reparto.Dar(i);
+    }
+  } catch (...) {
+    reparto.Fallar(std::current_exception());
+  }
+  reparto.Terminar();
+  for (auto& t : hilos_calculo) t.join();
+  if (auto e = reparto.Error()) std::rethrow_exception(e);
+}
+
+}  // namespace talvero
