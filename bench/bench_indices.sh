@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # talvero indices on generated tables of 1000 and 10 000 units of 100 parties
-# (one unit per district, --por Prov): wall time and peak memory, which must
-# not grow with the number of units.
+# (one unit per district, --por Prov), and on the second with its rows
+# shuffled: wall time and peak memory.
 #   bench_indices.sh TALVERO [WORK_DIR]
 # Without WORK_DIR the data go to a temporary directory, removed at the end.
 set -euo pipefail
@@ -10,12 +10,14 @@ aqui=$(cd "$(dirname "$0")" && pwd)
 source "$aqui/carpeta.sh"
 carpeta_de_datos "${2:-}"
 base=$datos
-for n in 1000 10000; do
-  tabla=$base/tabla$n.csv
-  [ -f "$tabla" ] || python3 "$aqui/generar_tabla.py" "$tabla" "$n"
+for caso in "1000" "10000" "10000 barajada"; do
+  set -- $caso
+  n=$1 orden=${2:-ordenada}
+  tabla=$base/tabla$n$orden.csv
+  [ -f "$tabla" ] || python3 "$aqui/generar_tabla.py" "$tabla" $caso
   /usr/bin/time -f "%e %M" -o "$base/tiempo" "$talvero" indices "$tabla" --por Prov -o "$base/indices$n.csv"
   read -r seg kb <"$base/tiempo"
   filas=$(($(grep -c '' "$base/indices$n.csv") - 1))
-  echo "talvero indices, $n unidades de 100 partidos: ${seg} s, ${kb} KB de memoria maxima;" \
-       "$filas filas (objetivo: < 0.5 s con 10 000)"
+  echo "talvero indices, $n unidades de 100 partidos, tabla $orden: ${seg} s, ${kb} KB de" \
+       "memoria maxima; $filas filas (objetivo con 10 000: < 0.5 s ordenada, < 1 s barajada)"
 done

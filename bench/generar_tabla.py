@@ -1,20 +1,26 @@
 #!/usr/bin/env python3
 """A results table of N units of 100 parties each (one row per unit and
-party), for the benchmark of talvero indices. Reproducible (fixed seed).
+party), for the benchmarks of the table route. Reproducible (fixed seed);
+with `barajada` its rows come in a random order (also fixed).
 
-    generar_tabla.py FICHERO.csv N
+    generar_tabla.py FICHERO.csv N [barajada]
 """
 import random
 import sys
 
 fichero, n = sys.argv[1], int(sys.argv[2])
+barajada = sys.argv[3:] == ['barajada']
 azar = random.Random(2019)
+filas = []
+for u in range(n):
+    region = u // 500 + 1
+    votos = [azar.randint(1, 200000) for _ in range(100)]
+    escanos = sorted(azar.randint(0, 3) for _ in range(100))[::-1]
+    for p in range(100):
+        filas.append('%02d,Región %d,%d,Unidad %d,Partido número %d,%d,%d\n'
+                     % (region, region, u + 1, u + 1, p + 1, votos[p], escanos[p]))
+if barajada:
+    random.Random(2016).shuffle(filas)
 with open(fichero, 'w', encoding='utf-8', newline='') as f:
     f.write('region_code,region_name,district_code,district_name,party,votes,seats\n')
-    for u in range(n):
-        region = u // 500 + 1
-        votos = [azar.randint(1, 200000) for _ in range(100)]
-        escanos = sorted(azar.randint(0, 3) for _ in range(100))[::-1]
-        for p in range(100):
-            f.write('%02d,Región %d,%d,Unidad %d,Partido número %d,%d,%d\n'
-                    % (region, region, u + 1, u + 1, p + 1, votos[p], escanos[p]))
+    f.writelines(filas)

@@ -130,4 +130,15 @@ void AnadirOpcionesImportar(CLI::App& sub, OpcionesImportar& o) {
                "Suma las filas repetidas de una unidad y un partido en vez de rechazarlas");
 }
 
+int NivelPor(const std::vector<ColumnasNivel>& niveles, const std::string& por) {
+  if (por.empty()) return -1;
+  std::string lista;
+  for (std::size_t k = 0; k < niveles.size(); ++k) {
+    if (CLI::detail::to_lower(niveles[k].nivel) == CLI::detail::to_lower(por) || niveles[k].codigo == por)
+      return static_cast<int>(k);
+    lista += (lista.empty() ? "" : ", ") + niveles[k].nivel + " (" + niveles[k].codigo + ")";
+  }
+  throw CLI::ValidationError("--por", "«" + por + "» no es un nivel de la tabla: " + lista);
+}
+
 }  // namespace talvero

@@ -15,4 +15,8 @@ void AnadirOpcionesTabla(CLI::App& sub, OpcionesTabla& o);
 // --siglas, --nombres, --dat-por, --otros, --sumar-duplicados).
 void AnadirOpcionesImportar(CLI::App& sub, OpcionesImportar& o);
 
+// The level `por` names: its name of --nivel (ignoring case) or its code
+// column; -1 (the whole table) when empty. Anything else is a wrong command line.
+int NivelPor(const std::vector<ColumnasNivel>& niveles, const std::string& por);
+
 }  // namespace talvero

@@ -22,8 +22,8 @@ T
   --decimal , >s.csv 2>err.txt || { echo "indices failed"; cat err.txt; fallos=1; }
 head -2 s.csv | cut -d';' -f1-12 >cabeza.txt
 cat >esperado.txt <<'T'
-nivel;nombre_nivel;codigo_1;nombre;votos;escanos;tipo_distrito;SL;R;Rco;LH;MR
-1;Zona;A;;1000;5;2;16,66666666666;20;20;20;80
+nivel;nombre_nivel;codigo_0;codigo_1;nombre;votos;escanos;tipo_distrito;SL;R;Rco;LH
+1;Zona;1;A;A;1000;5;2;16,66666666666;20;20;20
 T
 diff esperado.txt cabeza.txt || { echo "layout differs"; fallos=1; }
 [ "$(grep -c '' s.csv)" = 3 ] || { echo "expected units A and B only"; cat s.csv; fallos=1; }
@@ -75,18 +75,51 @@ for t in filas sumada; do
 done
 cmp -s filas.out sumada.out || { echo "rows of a party not summed alike:"; diff filas.out sumada.out; fallos=1; }
 
+# Rows in any order, codes with and without leading zeros: the same units, in
+# the order of their codes, written as numbers.
+cat >ordenada.csv <<'T'
+region,prov,partido,v,e
+1,4,X,300,2
+1,4,Y,200,1
+1,12,X,100,1
+2,7,Y,50,1
+2,7,X,40,0
+T
+cat >barajada.csv <<'T'
+region,prov,partido,v,e
+2,007,X,40,0
+01,12,X,100,1
+1,004,Y,200,1
+02,7,Y,50,1
+1,04,X,300,2
+T
+for t in ordenada barajada; do
+  for por in Region Prov; do
+    "$talvero" indices $t.csv --partido partido --votos v --escanos e \
+      --nivel Region=region --nivel Prov=prov --por $por >$t.$por.out
+  done
+done
+for por in Region Prov; do
+  cmp -s ordenada.$por.out barajada.$por.out ||
+    { echo "shuffled rows give other units ($por):"; diff ordenada.$por.out barajada.$por.out; fallos=1; }
+done
+[ "$(cut -d, -f1-6 barajada.Prov.out)" = "nivel,nombre_nivel,codigo_0,codigo_1,codigo_2,nombre
+2,Prov,1,1,4,4
+2,Prov,1,1,12,12
+2,Prov,1,2,7,7" ] || { echo "units of the shuffled table:"; cat barajada.Prov.out; fallos=1; }
+
 # The whole table: level 0, named as talvero importar names it.
 for p in "" "--pais España"; do
   "$talvero" indices t.csv --partido partido --votos v --escanos e --nivel Zona=zona $p 2>/dev/null |
-    sed -n 2p | cut -d, -f1-3 >total.txt
+    sed -n 2p | cut -d, -f1-5 >total.txt
   nombre=${p#--pais }
-  [ "$(cat total.txt)" = "0,${nombre:-Total},${nombre:-Total}" ] || { echo "whole table ($p): $(cat total.txt)"; fallos=1; }
+  [ "$(cat total.txt)" = "0,${nombre:-Total},1,NA,${nombre:-Total}" ] || { echo "whole table ($p): $(cat total.txt)"; fallos=1; }
 done
 
 # Refusals: expected code, a text the message must hold, then the arguments.
-printf 'zona,partido,v,e\nA,X,1,0\nB,X,1,0\nA,Y,1,0\n' >salteada.csv
 printf 'zona,partido,v,e\nA,X,-1,0\n' >negativa.csv
 printf 'zona,partido,v,e\nA,X,1,0\nA,Y,1,0\nA,X,2,0\nB,X,1,0\n' >repetida.csv
+printf 'zona,sub,partido,v,e\nA,1,X,1,0\nB,1,X,1,0\n' >dos_padres.csv
 printf 'etiqueta,posicion\nX,1\nX,2\n' >doble.csv
 printf 'etiqueta,posicion\nX,1\nY,izquierda\n' >mala.csv
 opciones=(--partido partido --votos v --escanos e --nivel Zona=zona)
@@ -98,8 +131,10 @@ rechazo() {
     echo "talvero indices $*: code $rc (expected $codigo), message:"; cat mensaje.txt; fallos=1
   fi
 }
-rechazo 1 "salteada.csv, línea 4: las filas de la unidad Zona=A no van seguidas" salteada.csv "${opciones[@]}" --por Zona
 rechazo 1 "negativa.csv, línea 2" negativa.csv "${opciones[@]}"
+# A unit under two units of the level above is refused, as talvero importar refuses it.
+rechazo 1 "dos_padres.csv, línea 3, columna 2 (sub): la unidad «1» del nivel Sub está en dos unidades" \
+  dos_padres.csv "${opciones[@]}" --nivel Sub=sub --por Zona
 printf 'zona,partido,v,e\nA,X,10,1\nA,Y,0,2\n' >sin_votos.csv
 rechazo 1 "sin_votos.csv, línea 3, columna 4 (e): 2 escaños sin votos" sin_votos.csv "${opciones[@]}"
 # A party's second row in one unit, whether that unit is the one computed or lies below it.
@@ -107,7 +142,7 @@ rechazo 1 "repetida.csv, línea 4, columna 2 (partido): «X» se repite en la mi
   repetida.csv "${opciones[@]}" --por Zona
 rechazo 1 "repetida.csv, línea 4, columna 2 (partido): «X» se repite en la misma unidad (líneas 2 y 4)" \
   repetida.csv "${opciones[@]}"
-[ "$("$talvero" indices repetida.csv "${opciones[@]}" --sumar-duplicados | cut -d, -f4 | tail -1)" = 5 ] ||
+[ "$("$talvero" indices repetida.csv "${opciones[@]}" --sumar-duplicados | cut -d, -f6 | tail -1)" = 5 ] ||
   { echo "--sumar-duplicados: the rows not added up"; fallos=1; }
 rechazo 1 "doble.csv, línea 3, columna 1 (etiqueta): el partido «X» ya tiene posición en la línea 2" t.csv "${opciones[@]}" --posiciones doble.csv
 rechazo 1 "mala.csv, línea 3, columna 2 (posicion): posición no válida" t.csv "${opciones[@]}" --posiciones mala.csv
