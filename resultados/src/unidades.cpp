@@ -134,9 +134,10 @@ struct LectorUnidades::TablaEtiquetas {
 };
 
 struct LectorUnidades::Estado {
-  explicit Estado(const std::string& ruta, const OpcionesTabla& o) : tabla(ruta, o) {}
+  explicit Estado(std::unique_ptr<FuenteFilas> f) : fuente(std::move(f)), tabla(*fuente) {}
 
-  LectorTabla tabla;
+  std::unique_ptr<FuenteFilas> fuente;
+  FuenteFilas& tabla;
   bool memoria = false;
   // The units seen at every level, by key.
   std::vector<IndiceTextos> indice, escrito;  // by key, by code as written
@@ -163,12 +164,20 @@ struct LectorUnidades::Estado {
 
 LectorUnidades::LectorUnidades(const std::string& ruta, const OpcionesTabla& o,
                                const ElegirNivel& nivel, bool sumar_duplicados)
-    : ruta_(ruta), o_(o), sumar_(sumar_duplicados), e_(std::make_unique<Estado>(ruta, o)),
+    : LectorUnidades([ruta, o] { return std::make_unique<LectorTabla>(ruta, o); },
+                     // what cannot be read twice is grouped in memory at once
+                     [&ruta] {
+                       struct stat st {};
+                       return stat(ruta.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+                     }(),
+                     nivel, sumar_duplicados) {}
+
+LectorUnidades::LectorUnidades(AbrirFuente abrir, bool releer, const ElegirNivel& nivel,
+                               bool sumar_duplicados)
+    : abrir_(std::move(abrir)), sumar_(sumar_duplicados), e_(std::make_unique<Estado>(abrir_())),
       etiquetas_(std::make_unique<TablaEtiquetas>()) {
+  e_->memoria = !releer;
   nivel_ = nivel(e_->tabla.Niveles());
-  // What cannot be read twice is grouped in memory at once.
-  struct stat st {};
-  e_->memoria = stat(ruta.c_str(), &st) != 0 || !S_ISREG(st.st_mode);
 }
 
 LectorUnidades::~LectorUnidades() = default;
@@ -192,7 +201,7 @@ void Ubicar(LectorUnidades::Estado& e) {
     e.previa.codigos.resize(n);
     e.previa.nombres.resize(n);
   }
-  const LectorTabla& t = e.tabla;
+  const FuenteFilas& t = e.tabla;
   int padre = -1;
   bool como_antes = true;  // the row's units so far are those of the row before
   for (std::size_t l = 0; l < n; ++l) {
@@ -237,7 +246,7 @@ void Ubicar(LectorUnidades::Estado& e) {
 LectorUnidades::Paso LectorUnidades::Siguiente(UnidadTabla& u) {
   Estado& e = *e_;
   TablaEtiquetas& et = *etiquetas_;
-  const LectorTabla& t = e.tabla;
+  const FuenteFilas& t = e.tabla;
   const std::size_t n = t.Niveles().size();
   // The unit of the row at the level read, and its unit at the finest level.
   auto unidad = [&] { return nivel_ < 0 ? 0 : e.ubicacion[nivel_]; };
@@ -297,7 +306,7 @@ LectorUnidades::Paso LectorUnidades::Siguiente(UnidadTabla& u) {
         }
         if (static_cast<std::size_t>(i) < e.vista.size() && e.vista[i]) {
           // Rows of a unit come apart: everything again, in memory.
-          e_ = std::make_unique<Estado>(ruta_, o_);
+          e_ = std::make_unique<Estado>(abrir_());
           e_->memoria = true;
           return Paso::kOtraVez;
         }

@@ -40,22 +40,36 @@ struct FilaResultados {
   std::vector<std::string> nombres;   // one per level ("" without a name column)
 };
 
-class LectorTabla {
+// Where rows of results come from: a table file, or columns in memory. Every
+// refusal is a talvero::Rechazo naming the source, the row and the column.
+class FuenteFilas {
+ public:
+  virtual ~FuenteFilas() = default;
+  // The next row of data; false at the end. A source without any row of
+  // data is refused.
+  virtual bool Siguiente(FilaResultados& fila) = 0;
+  // The name of the source in messages (a file's path).
+  virtual const std::string& Ruta() const = 0;
+  // The levels read, from the broadest.
+  virtual const std::vector<ColumnasNivel>& Niveles() const = 0;
+  // 1-based column numbers and their names, for messages.
+  virtual long ColumnaPartido() const = 0;
+  virtual long ColumnaCodigo(std::size_t nivel) const = 0;
+  virtual const std::string& Cabecera(long columna) const = 0;
+};
+
+class LectorTabla : public FuenteFilas {
  public:
   // Opens the table and reads its header line.
   LectorTabla(const std::string& ruta, const OpcionesTabla& o);
 
-  // The next row of data; false at the end of the table. A table without
-  // any row of data is refused.
-  bool Siguiente(FilaResultados& fila);
-
-  const std::string& Ruta() const { return csv_.Ruta(); }
-  // The levels actually read (the CLEA preset's when --formato clea).
-  const std::vector<ColumnasNivel>& Niveles() const { return niveles_; }
-  // 1-based column numbers and their header names, for messages.
-  long ColumnaPartido() const { return col_partido_ + 1; }
-  long ColumnaCodigo(std::size_t nivel) const { return col_codigos_[nivel] + 1; }
-  const std::string& Cabecera(long columna) const { return csv_.Cabecera()[columna - 1]; }
+  bool Siguiente(FilaResultados& fila) override;
+  const std::string& Ruta() const override { return csv_.Ruta(); }
+  // The CLEA preset's levels when --formato clea.
+  const std::vector<ColumnasNivel>& Niveles() const override { return niveles_; }
+  long ColumnaPartido() const override { return col_partido_ + 1; }
+  long ColumnaCodigo(std::size_t nivel) const override { return col_codigos_[nivel] + 1; }
+  const std::string& Cabecera(long columna) const override { return csv_.Cabecera()[columna - 1]; }
 
  private:
   long long Numero(long col, bool& faltante) const;

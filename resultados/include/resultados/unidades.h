@@ -1,4 +1,5 @@
-// The units of one level of a results table, each once with its parties
+// The units of one level of a results table (or of any source of rows),
+// each once with its parties
 // summed, whatever the order of the rows. The rules every subcommand reads a
 // table by are here, decided once:
 // - a code names a unit of its level: codes that are whole numbers are equal
@@ -51,6 +52,11 @@ class LectorUnidades {
   using ElegirNivel = std::function<int(const std::vector<ColumnasNivel>&)>;
   LectorUnidades(const std::string& ruta, const OpcionesTabla& o, const ElegirNivel& nivel,
                  bool sumar_duplicados);
+  // The rows of `abrir()`, which gives them from the first each time it is
+  // called when `releer`; without `releer` it is called once and the rows
+  // are grouped in memory at once.
+  using AbrirFuente = std::function<std::unique_ptr<FuenteFilas>()>;
+  LectorUnidades(AbrirFuente abrir, bool releer, const ElegirNivel& nivel, bool sumar_duplicados);
   ~LectorUnidades();
 
   enum class Paso {
@@ -70,8 +76,7 @@ class LectorUnidades {
   struct TablaEtiquetas;
 
  private:
-  std::string ruta_;
-  OpcionesTabla o_;
+  AbrirFuente abrir_;
   int nivel_;
   bool sumar_;
   std::unique_ptr<Estado> e_;

@@ -1,0 +1,42 @@
+// The table route: what the suite computes, straight from a source of
+// results rows (a table file, or columns in memory), as tidy tables.
+//
+// The indices: the 46 values of every unit of a level, computed as dimnivel
+// computes them, in the layout of exportar's indices.csv.
+#pragma once
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "exporta/tabla.h"
+#include "resultados/unidades.h"
+
+namespace talvero {
+
+struct OpcionesIndices {
+  std::string pais = "Total";  // the name of the whole table, level 0
+  // Each party's left-right position by its label (0 or below: none); with
+  // none at all, the four polarization values are NA.
+  std::unordered_map<std::string, long double> posiciones;
+};
+
+// A unit left out, with the first line of its rows.
+struct Aviso {
+  long linea;
+  std::string texto;
+};
+
+// The columns of the table of a source with `niveles` levels below the whole:
+// nivel, nombre_nivel, codigo_0 ... codigo_<niveles>, nombre, votos,
+// escanos, tipo_distrito and the 46 values.
+std::vector<Columna> ColumnasIndices(std::size_t niveles);
+
+// Every unit of `lector` computed; `fila` gets their rows in the order of
+// their codes. Level 0, the whole table, has code 1; codes that are whole
+// numbers are numbers; NA below the unit's level. Units without votes are
+// left out, each with a warning, in the order of their lines.
+std::vector<Aviso> CalcularIndices(LectorUnidades& lector, const OpcionesIndices& o,
+                                   const std::function<void(const Fila&)>& fila);
+
+}  // namespace talvero
