@@ -89,13 +89,6 @@ std::map<std::pair<std::string, std::string>, std::string> LeerMapaNombres(const
   return mapa;
 }
 
-struct Fila {
-  int unidad;    // at the finest level (0 without levels)
-  int etiqueta;
-  long long votos, escanos;
-  long linea;
-};
-
 }  // namespace
 
 void Resultados::Sumar(int sigla, long long votos, long long escanos, std::vector<int>& posicion) {
@@ -118,89 +111,133 @@ std::vector<std::size_t> Resultados::PorVotos() const {
   return i;
 }
 
-Importacion Importar(const std::string& tabla, const OpcionesTabla& ot, const OpcionesImportar& oi) {
-  Importacion im;
-  im.tabla = tabla;
-  im.opciones = oi;
-  LectorTabla lector(tabla, ot);
-  const auto& niveles = lector.Niveles();
-  const std::size_t n = niveles.size();
-  im.niveles.push_back(oi.pais);
-  for (const auto& c : niveles) im.niveles.push_back(c.nivel);
-  for (std::size_t a = 0; a < im.niveles.size(); ++a)
-    for (std::size_t b = 0; b < a; ++b)
-      if (IgualesSinCaso(im.niveles[a], im.niveles[b]))
-        throw Rechazo("", 0, 0, "dos niveles se llaman «" + im.niveles[a] + "» (--pais y --nivel)");
-  if (!oi.dat_por.empty()) {
-    for (std::size_t l = 0; l < im.niveles.size(); ++l)
-      if (IgualesSinCaso(im.niveles[l], oi.dat_por)) im.dat_por = static_cast<int>(l);
-    if (im.dat_por < 0) throw Rechazo("", 0, 0, "--dat-por " + oi.dat_por + ": no es un nivel de la tabla");
-  }
-  im.unidades.resize(n);
+namespace {
 
-  // The rows, the units of every level and the labels.
-  std::vector<std::map<std::string, int>> unidad_de(n);
-  std::map<std::string, int> etiqueta_de;
-  std::map<std::pair<int, int>, std::size_t> fila_de;  // (finest unit, label) -> row
-  std::vector<Fila> filas;
-  FilaResultados f;
-  while (lector.Siguiente(f)) {
-    int padre = -1;
-    for (std::size_t l = 0; l < n; ++l) {
-      std::string clave = Clave(f.codigos[l]);
-      auto [it, nueva] = unidad_de[l].emplace(clave, static_cast<int>(im.unidades[l].size()));
-      if (nueva) {
-        Unidad u;
-        u.fuente = f.codigos[l];
-        u.nombre_fuente = f.nombres[l].empty() ? f.codigos[l] : f.nombres[l];
-        u.padre = padre;
-        u.linea = f.linea;
-        im.unidades[l].push_back(u);
-      } else {
-        const Unidad& u = im.unidades[l][it->second];
-        if (u.padre != padre)
-          throw Rechazo(tabla, f.linea, lector.ColumnaCodigo(l),
-                        "la unidad «" + f.codigos[l] + "» del nivel " + niveles[l].nivel +
-                            " está en dos unidades del nivel " + niveles[l - 1].nivel + " (" +
-                            Lineas(u.linea, f.linea) + ")",
-                        lector.Cabecera(lector.ColumnaCodigo(l)));
-        if (!f.nombres[l].empty() && f.nombres[l] != u.nombre_fuente)
-          throw Rechazo(tabla, f.linea, lector.ColumnaCodigo(l),
-                        "la unidad «" + f.codigos[l] + "» tiene dos nombres: «" + u.nombre_fuente +
-                            "» y «" + f.nombres[l] + "» (" + Lineas(u.linea, f.linea) + ")",
-                        lector.Cabecera(lector.ColumnaCodigo(l)));
-      }
-      padre = it->second;
+struct Fila {
+  int unidad;    // at the finest level (0 without levels)
+  int etiqueta;
+  long long votos, escanos;
+  long linea;
+};
+
+// One importation, stage by stage: each stage reads what the ones before it
+// left in im_ and refuses what breaks a limit of the suite.
+class Importador {
+ public:
+  Importador(const std::string& tabla, const OpcionesTabla& ot, const OpcionesImportar& oi)
+      : lector_(tabla, ot), niveles_(lector_.Niveles()), n_(niveles_.size()) {
+    im_.tabla = tabla;
+    im_.opciones = oi;
+  }
+
+  Importacion Importar() {
+    Niveles();
+    LeerFilas();
+    Codigos();
+    Siglas();
+    Otros();
+    ComprobarSiglas();
+    Sumas();
+    ComprobarTotales();
+    Nombres();
+    return std::move(im_);
+  }
+
+ private:
+  const OpcionesImportar& Opciones() const { return im_.opciones; }
+
+  // Throws a refusal at the code column of level l.
+  [[noreturn]] void RechazarNivel(std::size_t l, long linea, const std::string& mensaje) const {
+    throw Rechazo(im_.tabla, linea, lector_.ColumnaCodigo(l), mensaje,
+                  lector_.Cabecera(lector_.ColumnaCodigo(l)));
+  }
+
+  // The level names, level 0 first, all different; the level of --dat-por.
+  void Niveles() {
+    im_.niveles.push_back(Opciones().pais);
+    for (const auto& c : niveles_) im_.niveles.push_back(c.nivel);
+    for (std::size_t a = 0; a < im_.niveles.size(); ++a)
+      for (std::size_t b = 0; b < a; ++b)
+        if (IgualesSinCaso(im_.niveles[a], im_.niveles[b]))
+          throw Rechazo("", 0, 0, "dos niveles se llaman «" + im_.niveles[a] + "» (--pais y --nivel)");
+    if (!Opciones().dat_por.empty()) {
+      for (std::size_t l = 0; l < im_.niveles.size(); ++l)
+        if (IgualesSinCaso(im_.niveles[l], Opciones().dat_por)) im_.dat_por = static_cast<int>(l);
+      if (im_.dat_por < 0)
+        throw Rechazo("", 0, 0, "--dat-por " + Opciones().dat_por + ": no es un nivel de la tabla");
     }
-    auto [e, nueva] = etiqueta_de.emplace(f.partido, static_cast<int>(im.etiquetas.size()));
-    if (nueva) im.etiquetas.push_back({f.partido, -1, "", f.linea});
-    int unidad = n == 0 ? 0 : padre;
-    auto [d, primera] = fila_de.emplace(std::pair(unidad, e->second), filas.size());
-    if (!primera) {
-      Fila& antes = filas[d->second];
-      if (!oi.sumar_duplicados)
-        throw Rechazo(tabla, f.linea, lector.ColumnaPartido(),
-                      "«" + f.partido + "» se repite en la misma unidad (" +
-                          Lineas(antes.linea, f.linea) + "); --sumar-duplicados las suma",
-                      lector.Cabecera(lector.ColumnaPartido()));
+    im_.unidades.resize(n_);
+  }
+
+  // The unit of level l that a row names, made at its first row; refused
+  // under another parent or with another name. Its index.
+  int UnidadDeFila(std::size_t l, const FilaResultados& f, int padre) {
+    auto [it, nueva] = unidad_de_[l].emplace(Clave(f.codigos[l]), static_cast<int>(im_.unidades[l].size()));
+    if (nueva) {
+      Unidad u;
+      u.fuente = f.codigos[l];
+      u.nombre_fuente = f.nombres[l].empty() ? f.codigos[l] : f.nombres[l];
+      u.padre = padre;
+      u.linea = f.linea;
+      im_.unidades[l].push_back(u);
+      return it->second;
+    }
+    const Unidad& u = im_.unidades[l][it->second];
+    if (u.padre != padre)
+      RechazarNivel(l, f.linea,
+                    "la unidad «" + f.codigos[l] + "» del nivel " + niveles_[l].nivel +
+                        " está en dos unidades del nivel " + niveles_[l - 1].nivel + " (" +
+                        Lineas(u.linea, f.linea) + ")");
+    if (!f.nombres[l].empty() && f.nombres[l] != u.nombre_fuente)
+      RechazarNivel(l, f.linea,
+                    "la unidad «" + f.codigos[l] + "» tiene dos nombres: «" + u.nombre_fuente + "» y «" +
+                        f.nombres[l] + "» (" + Lineas(u.linea, f.linea) + ")");
+    return it->second;
+  }
+
+  // The rows, the units of every level and the labels; a row repeated for
+  // one unit and label is refused or, with --sumar-duplicados, added.
+  void LeerFilas() {
+    unidad_de_.resize(n_);
+    std::map<std::string, int> etiqueta_de;
+    std::map<std::pair<int, int>, std::size_t> fila_de;  // (finest unit, label) -> row
+    FilaResultados f;
+    while (lector_.Siguiente(f)) {
+      int padre = -1;
+      for (std::size_t l = 0; l < n_; ++l) padre = UnidadDeFila(l, f, padre);
+      auto [e, nueva] = etiqueta_de.emplace(f.partido, static_cast<int>(im_.etiquetas.size()));
+      if (nueva) im_.etiquetas.push_back({f.partido, -1, "", f.linea});
+      int unidad = n_ == 0 ? 0 : padre;
+      auto [d, primera] = fila_de.emplace(std::pair(unidad, e->second), filas_.size());
+      if (primera) {
+        filas_.push_back({unidad, e->second, f.votos, f.escanos, f.linea});
+        continue;
+      }
+      Fila& antes = filas_[d->second];
+      if (!Opciones().sumar_duplicados)
+        throw Rechazo(im_.tabla, f.linea, lector_.ColumnaPartido(),
+                      "«" + f.partido + "» se repite en la misma unidad (" + Lineas(antes.linea, f.linea) +
+                          "); --sumar-duplicados las suma",
+                      lector_.Cabecera(lector_.ColumnaPartido()));
       antes.votos += f.votos;
       antes.escanos += f.escanos;
-      continue;
     }
-    filas.push_back({unidad, e->second, f.votos, f.escanos, f.linea});
+    if (filas_.empty()) throw Rechazo(im_.tabla, 0, 0, "la tabla no tiene filas de resultados");
   }
-  if (filas.empty()) throw Rechazo(tabla, 0, 0, "la tabla no tiene filas de resultados");
 
   // Codes: the source codes where they fit, otherwise numbered within each parent.
-  im.codigo_total.assign(n, 0);
-  im.codigos_propios.assign(n, false);
-  for (std::size_t l = 0; l < n; ++l) {
-    auto& us = im.unidades[l];
+  void Codigos() {
+    im_.codigo_total.assign(n_, 0);
+    im_.codigos_propios.assign(n_, false);
+    for (std::size_t l = 0; l < n_; ++l) CodigosDeNivel(l);
+  }
+
+  void CodigosDeNivel(std::size_t l) {
+    auto& us = im_.unidades[l];
     if (us.size() > kMaxUnidades)
-      throw Rechazo(tabla, 0, lector.ColumnaCodigo(l),
-                    "el nivel " + niveles[l].nivel + " tiene " + std::to_string(us.size()) +
-                        " unidades; un nivel admite a lo sumo 255",
-                    lector.Cabecera(lector.ColumnaCodigo(l)));
+      RechazarNivel(l, 0,
+                    "el nivel " + niveles_[l].nivel + " tiene " + std::to_string(us.size()) +
+                        " unidades; un nivel admite a lo sumo 255");
     bool enteros = true, propios = us.size() <= kMaxHijos;
     for (auto& u : us) {
       long c = 0;
@@ -217,16 +254,15 @@ Importacion Importar(const std::string& tabla, const OpcionesTabla& ot, const Op
       });
     std::vector<int> raiz;
     for (int i : ordenadas) {
-      auto& hermanos = us[i].padre < 0 ? raiz : im.unidades[l - 1][us[i].padre].hijos;
+      auto& hermanos = us[i].padre < 0 ? raiz : im_.unidades[l - 1][us[i].padre].hijos;
       hermanos.push_back(i);
     }
     int maximo = 0;
     auto numerar = [&](const std::vector<int>& hermanos, const std::string& de) {
       if (!propios && hermanos.size() > kMaxHijos)
-        throw Rechazo(tabla, 0, lector.ColumnaCodigo(l),
+        RechazarNivel(l, 0,
                       de + " tiene " + std::to_string(hermanos.size()) + " unidades del nivel " +
-                          niveles[l].nivel + "; se admiten a lo sumo 79",
-                      lector.Cabecera(lector.ColumnaCodigo(l)));
+                          niveles_[l].nivel + "; se admiten a lo sumo 79");
       int k = 0;
       for (int i : hermanos) {
         us[i].codigo = propios ? static_cast<int>(std::stol(Clave(us[i].fuente))) : ++k;
@@ -235,70 +271,74 @@ Importacion Importar(const std::string& tabla, const OpcionesTabla& ot, const Op
     };
     if (l == 0) numerar(raiz, "La tabla");
     else
-      for (auto& p : im.unidades[l - 1])
-        numerar(p.hijos, "La unidad «" + p.fuente + "» del nivel " + niveles[l - 1].nivel);
-    im.codigos_propios[l] = propios;
-    im.codigo_total[l] = maximo < 99 ? 99 : maximo + 1;
-    if (l == 0) im.raiz = raiz;
+      for (auto& p : im_.unidades[l - 1])
+        numerar(p.hijos, "La unidad «" + p.fuente + "» del nivel " + niveles_[l - 1].nivel);
+    im_.codigos_propios[l] = propios;
+    im_.codigo_total[l] = maximo < 99 ? 99 : maximo + 1;
+    if (l == 0) im_.raiz = raiz;
   }
 
   // Acronyms: the user's mapping first, then from the labels, made distinct.
-  std::map<std::string, std::string> mapa;
-  if (!oi.siglas.empty()) mapa = LeerMapaSiglas(oi.siglas);
-  std::map<std::string, int> sigla_de;
-  std::map<std::string, std::string> etiqueta_de_sigla;  // the first label of an automatic acronym
-  for (auto& e : im.etiquetas)
-    if (auto m = mapa.find(e.texto); m != mapa.end()) {
-      auto [s, nueva] = sigla_de.emplace(m->second, static_cast<int>(im.siglas.size()));
-      if (nueva) im.siglas.push_back(m->second);
-      e.sigla = s->second;
-      e.origen = "mapa";
-    }
-  int cortadas = 0;
-  for (auto& e : im.etiquetas) {
-    if (e.sigla >= 0) continue;
+  void Siglas() {
+    std::map<std::string, std::string> mapa;
+    if (!Opciones().siglas.empty()) mapa = LeerMapaSiglas(Opciones().siglas);
+    for (auto& e : im_.etiquetas)
+      if (auto m = mapa.find(e.texto); m != mapa.end()) {
+        auto [s, nueva] = sigla_de_.emplace(m->second, static_cast<int>(im_.siglas.size()));
+        if (nueva) im_.siglas.push_back(m->second);
+        e.sigla = s->second;
+        e.origen = "mapa";
+      }
+    for (auto& e : im_.etiquetas)
+      if (e.sigla < 0) SiglaAutomatica(e);
+  }
+
+  // The acronym of a label without one in the mapping: from its text, with
+  // -2, -3 ... when another label has that acronym already.
+  void SiglaAutomatica(Etiqueta& e) {
     std::string s = SiglaDeEtiqueta(e.texto);
     if (s.empty()) s = "?";
     bool cortado = false;
     NombreSuite(e.texto, cortado);
-    cortadas += cortado;
+    siglas_cortadas_ += cortado;
     e.origen = "automatica";
-    if (sigla_de.count(s)) {
+    if (sigla_de_.count(s)) {
       std::string base = s;
-      for (int k = 2; sigla_de.count(s); ++k) {
+      for (int k = 2; sigla_de_.count(s); ++k) {
         std::string sufijo = "-" + std::to_string(k);
         s = base.substr(0, 15 - sufijo.size()) + sufijo;
       }
-      auto previa = etiqueta_de_sigla.find(base);
-      im.avisos.push_back("las etiquetas «" + e.texto + "» y «" +
-                          (previa != etiqueta_de_sigla.end() ? previa->second : Utf8(base)) +
-                          "» darían la misma sigla " + Utf8(base) + "; «" + e.texto +
-                          "» queda como " + Utf8(s));
+      auto previa = etiqueta_de_sigla_.find(base);
+      im_.avisos.push_back("las etiquetas «" + e.texto + "» y «" +
+                           (previa != etiqueta_de_sigla_.end() ? previa->second : Utf8(base)) +
+                           "» darían la misma sigla " + Utf8(base) + "; «" + e.texto + "» queda como " +
+                           Utf8(s));
       e.origen = "distinguida";
     }
-    etiqueta_de_sigla.emplace(s, e.texto);
-    sigla_de.emplace(s, static_cast<int>(im.siglas.size()));
-    e.sigla = static_cast<int>(im.siglas.size());
-    im.siglas.push_back(s);
+    etiqueta_de_sigla_.emplace(s, e.texto);
+    sigla_de_.emplace(s, static_cast<int>(im_.siglas.size()));
+    e.sigla = static_cast<int>(im_.siglas.size());
+    im_.siglas.push_back(s);
   }
 
   // OTROS: the acronyms below the share and without seats, gathered.
-  if (oi.otros >= 0) {
-    std::vector<Suma> total(im.siglas.size());
+  void Otros() {
+    if (Opciones().otros < 0) return;
+    std::vector<Suma> total(im_.siglas.size());
     long long votos = 0;
-    for (const auto& fi : filas) {
-      int s = im.etiquetas[fi.etiqueta].sigla;
+    for (const auto& fi : filas_) {
+      int s = im_.etiquetas[fi.etiqueta].sigla;
       total[s].votos += fi.votos;
       total[s].escanos += fi.escanos;
       votos += fi.votos;
     }
-    std::vector<int> nueva(im.siglas.size(), -1);
+    std::vector<int> nueva(im_.siglas.size(), -1);
     std::vector<std::string> siglas;
     int otros = -1;
-    for (std::size_t s = 0; s < im.siglas.size(); ++s) {
-      bool pequena = total[s].escanos == 0 &&
-                     static_cast<long double>(total[s].votos) * 100 < oi.otros * static_cast<long double>(votos);
-      if (pequena || im.siglas[s] == "OTROS") {
+    for (std::size_t s = 0; s < im_.siglas.size(); ++s) {
+      bool pequena = total[s].escanos == 0 && static_cast<long double>(total[s].votos) * 100 <
+                                                  Opciones().otros * static_cast<long double>(votos);
+      if (pequena || im_.siglas[s] == "OTROS") {
         if (otros < 0) {
           otros = static_cast<int>(siglas.size());
           siglas.push_back("OTROS");
@@ -306,83 +346,112 @@ Importacion Importar(const std::string& tabla, const OpcionesTabla& ot, const Op
         nueva[s] = otros;
       } else {
         nueva[s] = static_cast<int>(siglas.size());
-        siglas.push_back(im.siglas[s]);
+        siglas.push_back(im_.siglas[s]);
       }
     }
-    for (auto& e : im.etiquetas) {
-      if (im.siglas[e.sigla] != "OTROS" && siglas[nueva[e.sigla]] == "OTROS") e.origen = "otros";
+    for (auto& e : im_.etiquetas) {
+      if (im_.siglas[e.sigla] != "OTROS" && siglas[nueva[e.sigla]] == "OTROS") e.origen = "otros";
       e.sigla = nueva[e.sigla];
     }
-    im.siglas = siglas;
+    im_.siglas = siglas;
   }
-  if (im.siglas.size() > kMaxSiglas)
-    throw Rechazo(tabla, 0, lector.ColumnaPartido(),
-                  "la tabla tiene " + std::to_string(im.siglas.size()) +
+
+  void ComprobarSiglas() const {
+    if (im_.siglas.size() <= kMaxSiglas) return;
+    throw Rechazo(im_.tabla, 0, lector_.ColumnaPartido(),
+                  "la tabla tiene " + std::to_string(im_.siglas.size()) +
                       " siglas distintas y una base de datos admite a lo sumo 221" +
-                      (oi.otros >= 0 ? ": suba el porcentaje de --otros"
-                                     : ": --otros P junta en OTROS los partidos de menos del P % "
-                                       "de los votos y sin escaños"),
-                  lector.Cabecera(lector.ColumnaPartido()));
-
-  // Sums: the finest units from the rows, every coarser unit from its children.
-  std::vector<int> posicion;
-  auto sumar = [&](Resultados& a, const Resultados& de) {
-    for (std::size_t i = 0; i < de.siglas.size(); ++i)
-      a.Sumar(de.siglas[i], de.sumas[i].votos, de.sumas[i].escanos, posicion);
-  };
-  for (const auto& fi : filas) {
-    Resultados& r = n == 0 ? im.total : im.unidades[n - 1][fi.unidad].resultados;
-    r.Sumar(im.etiquetas[fi.etiqueta].sigla, fi.votos, fi.escanos, posicion);
+                      (Opciones().otros >= 0 ? ": suba el porcentaje de --otros"
+                                             : ": --otros P junta en OTROS los partidos de menos del P % "
+                                               "de los votos y sin escaños"),
+                  lector_.Cabecera(lector_.ColumnaPartido()));
   }
-  for (std::size_t l = n; l-- > 1;)
-    for (auto& p : im.unidades[l - 1])
-      for (int h : p.hijos) sumar(p.resultados, im.unidades[l][h].resultados);
-  for (int u : im.raiz) sumar(im.total, im.unidades[0][u].resultados);
 
-  im.presencia.assign(im.siglas.size(), 0);
-  im.unidades_finas = n == 0 ? 1 : static_cast<int>(im.unidades[n - 1].size());
-  for (const auto& u : n == 0 ? std::vector<Unidad>{} : im.unidades[n - 1])
-    for (std::size_t i = 0; i < u.resultados.siglas.size(); ++i)
-      if (u.resultados.sumas[i].votos > 0) ++im.presencia[u.resultados.siglas[i]];
-  if (n == 0)
-    for (std::size_t i = 0; i < im.total.siglas.size(); ++i)
-      if (im.total.sumas[i].votos > 0) ++im.presencia[im.total.siglas[i]];
-
-  long long votos = 0, escanos = 0;
-  for (const auto& s : im.total.sumas) votos += s.votos, escanos += s.escanos;
-  if (votos > kMaxVotos)
-    throw Rechazo(tabla, 0, 0, "el total de votos (" + std::to_string(votos) +
-                                   ") no cabe con exactitud en los ficheros de la suite");
-  if (votos == 0) throw Rechazo(tabla, 0, 0, "ningún partido tiene votos");
-  for (const auto& s : im.total.sumas)
-    if (s.escanos > kMaxEscanos)
-      throw Rechazo(tabla, 0, 0, "un partido suma " + std::to_string(s.escanos) +
-                                     " escaños; los ficheros de la suite admiten a lo sumo 65535");
-  if (escanos > kMaxEscanos)
-    throw Rechazo(tabla, 0, 0, "la tabla suma " + std::to_string(escanos) +
-                                   " escaños; los ficheros de la suite admiten a lo sumo 65535");
-
-  // Names: the user's first, then the table's, as the suite reads them back.
-  std::map<std::pair<std::string, std::string>, std::string> nombres;
-  if (!oi.nombres.empty()) nombres = LeerMapaNombres(oi.nombres);
-  int cortados = 0;
-  for (std::size_t l = 0; l < n; ++l)
-    for (auto& u : im.unidades[l]) {
-      auto m = nombres.find({niveles[l].nivel, Clave(u.fuente)});
-      bool cortado = false;
-      u.nombre = NombreSuite(m != nombres.end() ? m->second : u.nombre_fuente, cortado);
-      if (u.nombre.empty()) u.nombre = NombreSuite(u.fuente, cortado);
-      cortados += cortado;
+  // Sums: the finest units from the rows, every coarser unit from its
+  // children; then in how many finest units each acronym has votes.
+  void Sumas() {
+    std::vector<int> posicion;
+    auto sumar = [&](Resultados& a, const Resultados& de) {
+      for (std::size_t i = 0; i < de.siglas.size(); ++i)
+        a.Sumar(de.siglas[i], de.sumas[i].votos, de.sumas[i].escanos, posicion);
+    };
+    for (const auto& fi : filas_) {
+      Resultados& r = n_ == 0 ? im_.total : im_.unidades[n_ - 1][fi.unidad].resultados;
+      r.Sumar(im_.etiquetas[fi.etiqueta].sigla, fi.votos, fi.escanos, posicion);
     }
-  if (cortados > 0)
-    im.avisos.push_back("nombres de unidades cortados a 15 caracteres (sin blancos): " +
-                        std::to_string(cortados) + "; véase codigos-importados.csv");
-  if (Transliterar(oi.titulo).size() > 80)
-    im.avisos.push_back("el título tiene más de 80 caracteres: dimagreg muestra solo los 80 primeros");
-  if (cortadas > 0)
-    im.avisos.push_back("siglas cortadas a 15 caracteres (sin blancos): " +
-                        std::to_string(cortadas) + "; véase siglas-importadas.csv");
-  return im;
+    for (std::size_t l = n_; l-- > 1;)
+      for (auto& p : im_.unidades[l - 1])
+        for (int h : p.hijos) sumar(p.resultados, im_.unidades[l][h].resultados);
+    for (int u : im_.raiz) sumar(im_.total, im_.unidades[0][u].resultados);
+
+    im_.presencia.assign(im_.siglas.size(), 0);
+    im_.unidades_finas = n_ == 0 ? 1 : static_cast<int>(im_.unidades[n_ - 1].size());
+    auto contar = [&](const Resultados& r) {
+      for (std::size_t i = 0; i < r.siglas.size(); ++i)
+        if (r.sumas[i].votos > 0) ++im_.presencia[r.siglas[i]];
+    };
+    if (n_ == 0)
+      contar(im_.total);
+    else
+      for (const auto& u : im_.unidades[n_ - 1]) contar(u.resultados);
+  }
+
+  // The totals the suite's files can hold.
+  void ComprobarTotales() const {
+    long long votos = 0, escanos = 0;
+    for (const auto& s : im_.total.sumas) votos += s.votos, escanos += s.escanos;
+    if (votos > kMaxVotos)
+      throw Rechazo(im_.tabla, 0, 0, "el total de votos (" + std::to_string(votos) +
+                                         ") no cabe con exactitud en los ficheros de la suite");
+    if (votos == 0) throw Rechazo(im_.tabla, 0, 0, "ningún partido tiene votos");
+    for (const auto& s : im_.total.sumas)
+      if (s.escanos > kMaxEscanos)
+        throw Rechazo(im_.tabla, 0, 0, "un partido suma " + std::to_string(s.escanos) +
+                                           " escaños; los ficheros de la suite admiten a lo sumo 65535");
+    if (escanos > kMaxEscanos)
+      throw Rechazo(im_.tabla, 0, 0, "la tabla suma " + std::to_string(escanos) +
+                                         " escaños; los ficheros de la suite admiten a lo sumo 65535");
+  }
+
+  // Names: the user's first, then the table's, as the suite reads them back;
+  // the warnings of what was cut.
+  void Nombres() {
+    std::map<std::pair<std::string, std::string>, std::string> nombres;
+    if (!Opciones().nombres.empty()) nombres = LeerMapaNombres(Opciones().nombres);
+    int cortados = 0;
+    for (std::size_t l = 0; l < n_; ++l)
+      for (auto& u : im_.unidades[l]) {
+        auto m = nombres.find({niveles_[l].nivel, Clave(u.fuente)});
+        bool cortado = false;
+        u.nombre = NombreSuite(m != nombres.end() ? m->second : u.nombre_fuente, cortado);
+        if (u.nombre.empty()) u.nombre = NombreSuite(u.fuente, cortado);
+        cortados += cortado;
+      }
+    if (cortados > 0)
+      im_.avisos.push_back("nombres de unidades cortados a 15 caracteres (sin blancos): " +
+                           std::to_string(cortados) + "; véase codigos-importados.csv");
+    if (Transliterar(Opciones().titulo).size() > 80)
+      im_.avisos.push_back("el título tiene más de 80 caracteres: dimagreg muestra solo los 80 primeros");
+    if (siglas_cortadas_ > 0)
+      im_.avisos.push_back("siglas cortadas a 15 caracteres (sin blancos): " +
+                           std::to_string(siglas_cortadas_) + "; véase siglas-importadas.csv");
+  }
+
+  Importacion im_;
+  LectorTabla lector_;
+  const std::vector<ColumnasNivel>& niveles_;
+  const std::size_t n_;  // levels below the whole table
+  std::vector<std::map<std::string, int>> unidad_de_;  // per level: key of the source code -> unit
+  std::vector<Fila> filas_;
+  std::map<std::string, int> sigla_de_;                  // acronym -> its index
+  std::map<std::string, std::string> etiqueta_de_sigla_;  // the first label of an automatic acronym
+  int siglas_cortadas_ = 0;
+};
+
+}  // namespace
+
+Importacion Importar(const std::string& tabla, const OpcionesTabla& ot, const OpcionesImportar& oi) {
+  return Importador(tabla, ot, oi).Importar();
 }
 
 }  // namespace talvero
