@@ -147,10 +147,8 @@ class Escritor {
     }
   }
 
-  // The name of the .DAT file of a unit: the level's name and its position.
   std::string NombreDat(std::size_t l, std::size_t posicion) const {
-    std::string num = std::to_string(posicion + 1);
-    return im_.niveles[l].substr(0, 5) + std::string(3 - std::min<std::size_t>(3, num.size()), '0') + num;
+    return NombreDatUnidad(im_.niveles[l], posicion);
   }
 
   void Dats(const std::string& dir) const {
@@ -214,10 +212,16 @@ void Copiar(const std::string& de, const std::string& a) {
 
 }  // namespace
 
+std::string NombreDatUnidad(const std::string& nivel, std::size_t posicion) {
+  std::string num = std::to_string(posicion + 1);
+  return nivel.substr(0, 5) + std::string(3 - std::min<std::size_t>(3, num.size()), '0') + num;
+}
+
 void EscribirImportacion(const Importacion& im, const std::string& dir, const std::string& cabeceras) {
   std::string d = Ruta(dir) + "/", t = d + im.opciones.trabajo + "/";
   if (mkdir(Utf8(t).c_str(), 0777) != 0)
     throw Rechazo(Utf8(t), 0, 0, std::string("no se puede crear: ") + TextoErrno(errno));
+  MarcarImportacion(Utf8(t));  // --anadir --reemplazar may replace it
   Escritor e(im);
   e.Dats(d);
   e.Config(d);
@@ -252,55 +256,6 @@ void AnadirImportacion(const Importacion& im, const std::string& dir, const std:
   e.Dats(t);
   e.MapaSiglas(t);
   e.Dab(t + im.opciones.nombre + ".dab");
-}
-
-DirectorioNuevo::DirectorioNuevo(const std::string& destino, bool reemplazar)
-    : destino_(destino), reemplazar_(reemplazar) {
-  while (destino_.size() > 1 && destino_.back() == '/') destino_.pop_back();
-  struct stat st;
-  if (lstat(destino_.c_str(), &st) == 0) {
-    if (!S_ISDIR(st.st_mode)) throw Rechazo(destino_, 0, 0, "existe y no es un directorio");
-    if (!reemplazar_) throw Rechazo(destino_, 0, 0, "el directorio ya existe (--reemplazar lo sustituye)");
-  }
-  std::string plantilla = destino_ + ".parcial-XXXXXX";
-  if (!mkdtemp(plantilla.data()))
-    throw Rechazo(destino_, 0, 0,
-                  "no se puede crear en " +
-                      std::filesystem::path(destino_).parent_path().lexically_normal().string() + "/: " +
-                      TextoErrno(errno));
-  parcial_ = plantilla;
-  const sigset_t finales = SenalesFinales();
-  sigprocmask(SIG_BLOCK, &finales, &antes_);
-}
-
-DirectorioNuevo::~DirectorioNuevo() {
-  std::error_code e;
-  if (!hecho_) std::filesystem::remove_all(parcial_, e);
-  sigprocmask(SIG_SETMASK, &antes_, nullptr);  // a signal that came ends the program now
-}
-
-sigset_t SenalesFinales() {
-  sigset_t s;
-  sigemptyset(&s);
-  for (int n : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&s, n);
-  return s;
-}
-
-void DirectorioNuevo::Confirmar() {
-  struct stat st;
-  if (lstat(destino_.c_str(), &st) == 0) {
-    if (!reemplazar_) throw Rechazo(destino_, 0, 0, "el directorio ya existe (--reemplazar lo sustituye)");
-    // swapped in one step, then the old tree removed
-    if (renameat2(AT_FDCWD, parcial_.c_str(), AT_FDCWD, destino_.c_str(), RENAME_EXCHANGE) != 0)
-      throw Rechazo(destino_, 0, 0, std::string("no se puede sustituir: ") + TextoErrno(errno));
-    hecho_ = true;
-    std::error_code e;
-    std::filesystem::remove_all(parcial_, e);
-    return;
-  }
-  if (rename(parcial_.c_str(), destino_.c_str()) != 0)
-    throw Rechazo(destino_, 0, 0, std::string("no se puede crear: ") + TextoErrno(errno));
-  hecho_ = true;
 }
 
 }  // namespace talvero

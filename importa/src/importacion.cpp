@@ -5,6 +5,7 @@
 #include <map>
 #include <numeric>
 #include <set>
+#include <unordered_map>
 
 #include "formatos/siglas.h"
 #include "plataforma/rechazo.h"
@@ -18,6 +19,10 @@ constexpr int kMaxHijos = 79;       // codes of a level, the total code aside
 constexpr int kMaxCodigo = 254;
 constexpr long long kMaxEscanos = 65535;     // a 16-bit seat total
 constexpr long long kMaxVotos = 1LL << 40;   // exact in a 6-byte real
+constexpr int kCadaSenales = 1024;           // rows or labels between two looks at the signals
+// The way round a limit of the suite's files.
+constexpr char kSinLimites[] =
+    "; talvero indices, talvero volatilidad y talvero regionalismo toman la tabla tal como está";
 
 // The key of a source code: an integer without its leading zeros, else the text.
 std::string Clave(const std::string& codigo) {
@@ -42,6 +47,12 @@ std::string NombreSuite(const std::string& utf8, bool& cortado) {
     if (c != ' ' && c != '\t' && c != '\xFF') s += c;
   cortado = s.size() > 15;
   return s.substr(0, 15);
+}
+
+// A unit in a message: its name and its code in the table.
+std::string Describir(const Unidad& u) {
+  if (u.nombre_fuente == u.fuente) return "de código «" + u.fuente + "»";
+  return "«" + u.nombre_fuente + "» (código " + u.fuente + ")";
 }
 
 std::string Lineas(long a, long b) {
@@ -134,6 +145,7 @@ class Importador {
     Niveles();
     LeerFilas();
     Codigos();
+    ComprobarNombreDat();
     Siglas();
     Otros();
     ComprobarSiglas();
@@ -199,10 +211,11 @@ class Importador {
   // one unit and label is refused or, with --sumar-duplicados, added.
   void LeerFilas() {
     unidad_de_.resize(n_);
-    std::map<std::string, int> etiqueta_de;
+    std::unordered_map<std::string, int> etiqueta_de;
     std::map<std::pair<int, int>, std::size_t> fila_de;  // (finest unit, label) -> row
     FilaResultados f;
-    while (lector_.Siguiente(f)) {
+    for (long leidas = 0; lector_.Siguiente(f); ++leidas) {
+      if (leidas % kCadaSenales == 0) AtenderSenales();
       int padre = -1;
       for (std::size_t l = 0; l < n_; ++l) padre = UnidadDeFila(l, f, padre);
       auto [e, nueva] = etiqueta_de.emplace(f.partido, static_cast<int>(im_.etiquetas.size()));
@@ -235,9 +248,10 @@ class Importador {
   void CodigosDeNivel(std::size_t l) {
     auto& us = im_.unidades[l];
     if (us.size() > kMaxUnidades)
-      RechazarNivel(l, 0,
+      RechazarNivel(l, us[kMaxUnidades].linea,
                     "el nivel " + niveles_[l].nivel + " tiene " + std::to_string(us.size()) +
-                        " unidades; un nivel admite a lo sumo 255");
+                        " unidades y un nivel admite a lo sumo 255 (la 256.ª: " +
+                        Describir(us[kMaxUnidades]) + ")" + kSinLimites);
     bool enteros = true, propios = us.size() <= kMaxHijos;
     for (auto& u : us) {
       long c = 0;
@@ -258,24 +272,38 @@ class Importador {
       hermanos.push_back(i);
     }
     int maximo = 0;
-    auto numerar = [&](const std::vector<int>& hermanos, const std::string& de) {
+    auto numerar = [&](const std::vector<int>& hermanos, const Unidad* padre) {
       if (!propios && hermanos.size() > kMaxHijos)
-        RechazarNivel(l, 0,
-                      de + " tiene " + std::to_string(hermanos.size()) + " unidades del nivel " +
-                          niveles_[l].nivel + "; se admiten a lo sumo 79");
+        RechazarNivel(l, padre ? padre->linea : 0,
+                      (padre ? "la unidad " + Describir(*padre) + " del nivel " + niveles_[l - 1].nivel
+                             : std::string("la tabla")) +
+                          " tiene " + std::to_string(hermanos.size()) + " unidades del nivel " +
+                          niveles_[l].nivel + " y se admiten a lo sumo 79" + kSinLimites);
       int k = 0;
       for (int i : hermanos) {
         us[i].codigo = propios ? static_cast<int>(std::stol(Clave(us[i].fuente))) : ++k;
         maximo = std::max(maximo, us[i].codigo);
       }
     };
-    if (l == 0) numerar(raiz, "La tabla");
+    if (l == 0) numerar(raiz, nullptr);
     else
-      for (auto& p : im_.unidades[l - 1])
-        numerar(p.hijos, "La unidad «" + p.fuente + "» del nivel " + niveles_[l - 1].nivel);
+      for (auto& p : im_.unidades[l - 1]) numerar(p.hijos, &p);
     im_.codigos_propios[l] = propios;
     im_.codigo_total[l] = maximo < 99 ? 99 : maximo + 1;
     if (l == 0) im_.raiz = raiz;
+  }
+
+  // The .DAT of the whole table and those of --dat-por have distinct names
+  // (ignoring case, as the suite looks them up).
+  void ComprobarNombreDat() const {
+    if (im_.dat_por <= 0) return;
+    const std::string& nivel = im_.niveles[im_.dat_por];
+    for (std::size_t p = 0; p < im_.unidades[im_.dat_por - 1].size(); ++p)
+      if (IgualesSinCaso(NombreDatUnidad(nivel, p), Opciones().nombre))
+        throw Rechazo("", 0, 0,
+                      "--nombre " + Opciones().nombre + ": " + Opciones().nombre +
+                          ".DAT es el nombre del .DAT de una unidad de --dat-por " + nivel +
+                          " (" + NombreDatUnidad(nivel, p) + ".DAT); elija otro --nombre");
   }
 
   // Acronyms: the user's mapping first, then from the labels, made distinct.
@@ -289,8 +317,10 @@ class Importador {
         e.sigla = s->second;
         e.origen = "mapa";
       }
-    for (auto& e : im_.etiquetas)
-      if (e.sigla < 0) SiglaAutomatica(e);
+    for (std::size_t i = 0; i < im_.etiquetas.size(); ++i) {
+      if (i % kCadaSenales == 0) AtenderSenales();
+      if (im_.etiquetas[i].sigla < 0) SiglaAutomatica(im_.etiquetas[i]);
+    }
   }
 
   // The acronym of a label without one in the mapping: from its text, with
@@ -304,10 +334,7 @@ class Importador {
     e.origen = "automatica";
     if (sigla_de_.count(s)) {
       std::string base = s;
-      for (int k = 2; sigla_de_.count(s); ++k) {
-        std::string sufijo = "-" + std::to_string(k);
-        s = base.substr(0, 15 - sufijo.size()) + sufijo;
-      }
+      s = Distinguida(base);
       auto previa = etiqueta_de_sigla_.find(base);
       im_.avisos.push_back("las etiquetas «" + e.texto + "» y «" +
                            (previa != etiqueta_de_sigla_.end() ? previa->second : Utf8(base)) +
@@ -319,6 +346,26 @@ class Importador {
     sigla_de_.emplace(s, static_cast<int>(im_.siglas.size()));
     e.sigla = static_cast<int>(im_.siglas.size());
     im_.siglas.push_back(s);
+  }
+
+  // The first free one of base-2, base-3 ..., base cut so that each has at
+  // most 15 characters. Those with a suffix of one length share their cut
+  // base: the search for a cut base and a length goes on where the last one
+  // ended (the ones before are taken), so that every acronym is tried a
+  // bounded number of times however many labels collide.
+  std::string Distinguida(const std::string& base) {
+    long desde = 2, hasta = 9;  // the k whose "-k" has `largo` characters
+    for (std::size_t largo = 2;; ++largo, desde = hasta + 1, hasta = desde * 10 - 1) {
+      const std::string raiz = base.substr(0, 15 - largo);
+      long& k = siguiente_.try_emplace(std::to_string(largo) + ":" + raiz, desde).first->second;
+      for (; k <= hasta; ++k) {
+        std::string s = raiz + "-" + std::to_string(k);
+        if (!sigla_de_.count(s)) {
+          ++k;
+          return s;
+        }
+      }
+    }
   }
 
   // OTROS: the acronyms below the share and without seats, gathered.
@@ -363,7 +410,8 @@ class Importador {
                       " siglas distintas y una base de datos admite a lo sumo 221" +
                       (Opciones().otros >= 0 ? ": suba el porcentaje de --otros"
                                              : ": --otros P junta en OTROS los partidos de menos del P % "
-                                               "de los votos y sin escaños"),
+                                               "de los votos y sin escaños") +
+                      kSinLimites,
                   lector_.Cabecera(lector_.ColumnaPartido()));
   }
 
@@ -402,15 +450,18 @@ class Importador {
     for (const auto& s : im_.total.sumas) votos += s.votos, escanos += s.escanos;
     if (votos > kMaxVotos)
       throw Rechazo(im_.tabla, 0, 0, "el total de votos (" + std::to_string(votos) +
-                                         ") no cabe con exactitud en los ficheros de la suite");
+                                         ") no cabe con exactitud en los ficheros de la suite" + kSinLimites);
     if (votos == 0) throw Rechazo(im_.tabla, 0, 0, "ningún partido tiene votos");
-    for (const auto& s : im_.total.sumas)
-      if (s.escanos > kMaxEscanos)
-        throw Rechazo(im_.tabla, 0, 0, "un partido suma " + std::to_string(s.escanos) +
-                                           " escaños; los ficheros de la suite admiten a lo sumo 65535");
+    for (std::size_t i = 0; i < im_.total.sumas.size(); ++i)
+      if (im_.total.sumas[i].escanos > kMaxEscanos)
+        throw Rechazo(im_.tabla, 0, 0,
+                      "el partido " + Utf8(im_.siglas[im_.total.siglas[i]]) + " suma " +
+                          std::to_string(im_.total.sumas[i].escanos) +
+                          " escaños y los ficheros de la suite admiten a lo sumo 65535" + kSinLimites);
     if (escanos > kMaxEscanos)
       throw Rechazo(im_.tabla, 0, 0, "la tabla suma " + std::to_string(escanos) +
-                                         " escaños; los ficheros de la suite admiten a lo sumo 65535");
+                                         " escaños y los ficheros de la suite admiten a lo sumo 65535" +
+                                         kSinLimites);
   }
 
   // Names: the user's first, then the table's, as the suite reads them back;
@@ -443,8 +494,9 @@ class Importador {
   const std::size_t n_;  // levels below the whole table
   std::vector<std::map<std::string, int>> unidad_de_;  // per level: key of the source code -> unit
   std::vector<Fila> filas_;
-  std::map<std::string, int> sigla_de_;                  // acronym -> its index
-  std::map<std::string, std::string> etiqueta_de_sigla_;  // the first label of an automatic acronym
+  std::unordered_map<std::string, int> sigla_de_;               // acronym -> its index
+  std::unordered_map<std::string, std::string> etiqueta_de_sigla_;  // the first label of an automatic acronym
+  std::unordered_map<std::string, long> siguiente_;  // suffix length:cut base -> the next k to try
   int siglas_cortadas_ = 0;
 };
 

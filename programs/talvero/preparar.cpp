@@ -24,6 +24,7 @@ namespace {
 // writes after "Espere ...", refusing a failed run.
 std::string Correr(const std::string& programa, const std::string& dir,
                    const std::string& respuestas, const std::string& registro) {
+  AtenderSenales();  // a signal that came during the step before: no more steps
   std::string ruta = ProgramaHermano(programa);
   std::string errores = dir + "/.talvero-errores";
   int tubo[2];

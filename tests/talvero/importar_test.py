@@ -3,6 +3,7 @@
 
     importar_test.py TALVERO CASE
 """
+import csv
 import os
 import shutil
 import signal
@@ -45,6 +46,11 @@ def leer(ruta):
 def poner(ruta, texto):
     with open(ruta, 'w', encoding='utf-8', newline='') as f:
         f.write(texto)
+
+
+# The marker of a directory importar wrote.
+MARCA = '.talvero-importar'
+TEXTO_MARCA = b'Directorio escrito por talvero importar\n'
 
 
 # --------------------------------------------------------------- two levels
@@ -111,6 +117,8 @@ def caso_dos_niveles(tmp):
             'Reg,1,N,Norte,Norte,Reg001.DAT\nReg,2,S,Sur,Sur,Reg002.DAT\n'
             'Prov,1 1,1,Ávila,Avila,\nProv,1 2,300,Cádiz de la Frontera Sur,CádizdelaFronte,\n'
             'Prov,2 1,2,Sevilla,Sevilla,\n').encode(),
+        MARCA: TEXTO_MARCA,
+        'prueba/' + MARCA: TEXTO_MARCA,
     }
     salida = os.path.join(tmp, 'salida')
     cabeceras = sorted(f for f in os.listdir(os.path.join(RAIZ, 'cabeceras')) if f.endswith('.cab'))
@@ -132,6 +140,8 @@ def caso_dos_niveles(tmp):
 
 
 # --------------------------------------------------------------- codes
+SIN_LIMITES = ('; talvero indices, talvero volatilidad y talvero regionalismo toman la tabla tal '
+               'como está')
 SIN_ESCANOS = ('talvero: aviso: t.csv: no hay columna «seats»: 0 escaños en cada fila '
                '(--escanos nombra la columna)\n')
 
@@ -154,16 +164,25 @@ def caso_codigos(tmp):
     dab = leer(os.path.join(tmp, 's', 't', 'T.dab')).decode('cp437').split('\r\n')
     igual('dab: totales', 'Total (código 1) > R (total 201) > P (total 99)', dab[4])
     igual('dab: total de la tabla', ['201', '99', 'A', str(sum(range(1, 81))), '0'], dab[-7:-2])
-    # 80 units under one parent, and 256 units at one level: refused
-    for n, padres, mensaje in [
-            (80, 1, 't.csv, columna 2 (p): La unidad «1» del nivel R tiene 80 unidades del nivel P; '
-                    'se admiten a lo sumo 79'),
-            (256, 4, 't.csv, columna 2 (p): el nivel P tiene 256 unidades; un nivel admite a lo sumo 255')]:
-        filas = ['r,p,partido,votos'] + [f'{1 + i * padres // n},{1000 + i},A,1' for i in range(n)]
+    # 80 units under one parent, 80 at level 1 and 256 at one level: refused,
+    # naming the unit by its name and its code, and the way round the limit
+    for n, padres, cabecera, fila, mensaje in [
+            (80, 1, 'r,r_n,p', '{r},Norte,{p}',
+             't.csv, línea 2, columna 3 (p): la unidad «Norte» (código 1) del nivel R tiene 80 unidades '
+             'del nivel P y se admiten a lo sumo 79'),
+            (80, 1, 'r,p', '{p},{p}',
+             't.csv, columna 1 (r): la tabla tiene 80 unidades del nivel R y se admiten a lo sumo 79'),
+            (256, 4, 'r,p', '{r},{p}',
+             't.csv, línea 257, columna 2 (p): el nivel P tiene 256 unidades y un nivel admite a lo sumo '
+             '255 (la 256.ª: de código «1255»)')]:
+        filas = [cabecera + ',partido,votos'] + [fila.format(r=1 + i * padres // n, p=1000 + i) + ',A,1'
+                                                 for i in range(n)]
         poner(os.path.join(tmp, 't.csv'), '\n'.join(filas) + '\n')
-        rc, _, err = correr(['importar', 't.csv', '-o', 'x'] + args, tmp)
+        niveles = ['--nivel', 'R=r:r_n' if 'r_n' in cabecera else 'R=r', '--nivel', 'P=p']
+        rc, _, err = correr(['importar', 't.csv', '-o', 'x', '--partido', 'partido', '--votos', 'votos']
+                            + niveles, tmp)
         igual(f'{n} unidades: código', 1, rc)
-        igual(f'{n} unidades: mensaje', SIN_ESCANOS + f'talvero: {mensaje}\n', err)
+        igual(f'{n} unidades: mensaje', SIN_ESCANOS + f'talvero: {mensaje}{SIN_LIMITES}\n', err)
         igual(f'{n} unidades: nada escrito', ['s', 't.csv'], sorted(os.listdir(tmp)))
 
 
@@ -179,7 +198,7 @@ def caso_otros(tmp):
     igual('230 siglas: código', 1, rc)
     igual('230 siglas: mensaje', 'talvero: t.csv, columna 2 (partido): la tabla tiene 230 siglas '
           'distintas y una base de datos admite a lo sumo 221: --otros P junta en OTROS los partidos '
-          'de menos del P % de los votos y sin escaños\n', err)
+          'de menos del P % de los votos y sin escaños' + SIN_LIMITES + '\n', err)
     # 0.01 % of 10 220 votes is 1.022: the 220 parties of 1 vote go, P1 (a seat) stays
     rc, _, err = correr(base + ['--otros', '0.01'], tmp)
     igual('--otros: código', 0, rc)
@@ -223,8 +242,12 @@ def caso_rechazos(tmp):
              'nivel Prov está en dos unidades del nivel Region (líneas 2 y 3)', []),
             (bien + '1,A,1,X,PSOE,5,0\n', 't.csv, línea 3, columna 5 (party): «PSOE» se repite en la '
              'misma unidad (líneas 2 y 3); --sumar-duplicados las suma', []),
-            ('1,A,1,X,PSOE,70000,70000\n', 't.csv: un partido suma 70000 escaños; los ficheros de la '
-             'suite admiten a lo sumo 65535', []),
+            ('1,A,1,X,PSOE,70000,70000\n', 't.csv: el partido PSOE suma 70000 escaños y los ficheros de '
+             'la suite admiten a lo sumo 65535' + SIN_LIMITES, []),
+            ('1,A,1,X,PSOE,60000,60000\n1,A,1,X,PP,60000,60000\n', 't.csv: la tabla suma 120000 escaños y '
+             'los ficheros de la suite admiten a lo sumo 65535' + SIN_LIMITES, []),
+            (bien + '1,A,2,Y,PP,5,0\n', '--nombre PROV002: PROV002.DAT es el nombre del .DAT de una unidad '
+             'de --dat-por Prov (Prov002.DAT); elija otro --nombre', ['--nombre', 'PROV002', '--dat-por', 'Prov']),
             (bien, 't.csv, línea 1: falta la columna «votos» (opción --votos); la cabecera tiene: '
              'region_code, region_name, district_code, district_name, party, votes, seats',
              ['--votos', 'votos']),
@@ -260,6 +283,131 @@ def caso_rechazos(tmp):
     igual('--reemplazar: nada más', ['cargos.csv', 's', 't.csv'], sorted(os.listdir(tmp)))
     rc, _, err = correr(['importar', 't.csv', '-o', 'a', '--nivel', 'Provincias=x'], tmp)
     igual('nivel mal escrito: código', 2, rc)
+
+
+# --------------------------------------------------------------- acronyms made distinct
+def distinguidas(siglas):
+    """The acronyms of labels without a mapping, in their order: each its own,
+    or the first free of s-2, s-3 ..., s cut so that each has at most 15
+    characters."""
+    tomadas, r = set(), []
+    for s in siglas:
+        k = 2
+        base = s
+        while s in tomadas:
+            sufijo = f'-{k}'
+            s = base[:15 - len(sufijo)] + sufijo
+            k += 1
+        tomadas.add(s)
+        r.append(s)
+    return r
+
+
+def caso_colisiones(tmp):
+    # Two 15-character acronyms that share 13 (and so the cut bases of -2 ...
+    # -9, -10 ... -99 and -100 ...), labels that are those acronyms already,
+    # and a short one: 208 labels, past -100.
+    largas = [f'ABCDEFGHIJKLMNO{i}' for i in range(150)]
+    otras = [f'ABCDEFGHIJKLMNP{i}' for i in range(50)]
+    etiquetas = ['ABCDEFGHIJKLM-5', 'AB', 'A B', 'AB-2']
+    for i in range(150):
+        etiquetas.append(largas[i])
+        if i < 50:
+            etiquetas.append(otras[i])
+        if i == 30:
+            etiquetas += ['ABCDEFGHIJKL-42', 'A  B', 'ABCDEFGHIJK-100']
+    poner(os.path.join(tmp, 't.csv'), 'u,party,votes,seats\n' + ''.join(f'1,{e},1,0\n' for e in etiquetas))
+    rc, _, err = correr(['importar', 't.csv', '-o', 's', '--nivel', 'U=u'], tmp)
+    igual('colisiones: código', 0, rc)
+    with open(os.path.join(tmp, 's', 'siglas-importadas.csv'), encoding='utf-8') as f:
+        filas = list(csv.DictReader(f))
+    igual('colisiones: etiquetas', etiquetas, [f['etiqueta'] for f in filas])
+    propias = [e.replace(' ', '')[:15] for e in etiquetas]
+    siglas = distinguidas(propias)
+    igual('colisiones: siglas', siglas, [f['sigla'] for f in filas])
+    igual('colisiones: avisos', sum(a != b for a, b in zip(propias, siglas)),
+          err.count('darían la misma sigla'))
+    igual('colisiones: pasado -100', True, 'ABCDEFGHIJK-101' in siglas)
+
+
+# --------------------------------------------------------------- the directory
+def caso_directorio(tmp):
+    poner(os.path.join(tmp, 't.csv'), CABECERA + '1,A,1,X,PSOE,10,1\n')
+    # --reemplazar replaces only a directory importar wrote
+    os.makedirs(os.path.join(tmp, 'ajeno'))
+    poner(os.path.join(tmp, 'ajeno', 'tesis.txt'), 'mía\n')
+    rc, _, err = correr(['importar', 't.csv', '-o', 'ajeno', '--reemplazar'], tmp)
+    igual('ajeno: refusal', (1, 'talvero: ajeno: no lo escribió talvero (no tiene .talvero-importar): '
+                                '--reemplazar solo sustituye un directorio de talvero importar o preparar\n'),
+          (rc, err))
+    igual('ajeno: untouched', ['tesis.txt'], os.listdir(os.path.join(tmp, 'ajeno')))
+    igual('ajeno: nothing beside it', ['ajeno', 't.csv'], sorted(os.listdir(tmp)))
+    rc, _, _ = correr(['importar', 't.csv', '-o', 's'], tmp)
+    igual('importar: código', 0, rc)
+    # --anadir --reemplazar: the working directory too
+    os.makedirs(os.path.join(tmp, 's', 'propio'))
+    rc, _, err = correr(['importar', 't.csv', '-o', 's', '--anadir', '--trabajo', 'propio', '--reemplazar'], tmp)
+    igual('--anadir, ajeno', (1, 'talvero: s/propio: no lo escribió talvero (no tiene .talvero-importar): '
+                                 '--reemplazar solo sustituye un directorio de talvero importar o preparar\n'),
+          (rc, err))
+    rc, _, _ = correr(['importar', 't.csv', '-o', 's', '--anadir', '--trabajo', 'otra'], tmp)
+    igual('--anadir: marked', (0, TEXTO_MARCA), (rc, leer(os.path.join(tmp, 's', 'otra', MARCA))))
+    rc, _, _ = correr(['importar', 't.csv', '-o', 's', '--anadir', '--trabajo', 'otra', '--reemplazar'], tmp)
+    igual('--anadir --reemplazar', 0, rc)
+    rc, _, _ = correr(['importar', 't.csv', '-o', 's', '--anadir', '--trabajo', 't', '--reemplazar'], tmp)
+    igual('--anadir --reemplazar, the first working directory', (0, True),
+          (rc, os.path.exists(os.path.join(tmp, 's', 't', 'siglas-importadas.csv'))))
+
+    # A run killed by SIGKILL leaves its partial directory; the next run on
+    # the same target removes it, but not one a live run is building, nor a
+    # directory of that name without the marker.
+    fifo = os.path.join(tmp, 'lenta.csv')
+    os.mkfifo(fifo)
+    parciales = lambda: sorted(f for f in os.listdir(tmp) if f.startswith('n.parcial-'))
+    os.makedirs(os.path.join(tmp, 'n.parcial-suyo00'))
+    for senal in [signal.SIGKILL, None]:
+        p = subprocess.Popen([TALVERO, 'importar', 'lenta.csv', '-o', 'n'], cwd=tmp,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        with open(fifo, 'w') as f:  # opened once talvero opens the table
+            f.write(CABECERA)
+            f.flush()
+            if senal:
+                p.send_signal(senal)
+                p.wait(timeout=30)
+            else:  # another run while this one waits for its table
+                viva = [x for x in parciales() if x != 'n.parcial-suyo00']
+                rc, _, err = correr(['importar', 't.csv', '-o', 'n', '--reemplazar'], tmp)
+                igual('while another run builds', (0, viva), (rc, [x for x in parciales() if x in viva]))
+                f.write('1,A,1,X,PSOE,10,1\n')
+        if senal:
+            igual('SIGKILL: left', 2, len(parciales()))
+    igual('other run: refused', (1, []), (p.wait(timeout=30), [x for x in parciales() if x != 'n.parcial-suyo00']))
+    igual('not importar\'s', ['n.parcial-suyo00'], parciales())
+
+
+# --------------------------------------------------------------- signals
+def caso_senales(tmp):
+    """SIGTERM while importar reads a table is acted on before the table ends:
+    talvero ends by that signal and leaves nothing."""
+    fifo = os.path.join(tmp, 't.csv')
+    os.mkfifo(fifo)
+    p = subprocess.Popen([TALVERO, 'importar', 't.csv', '-o', 's'], cwd=tmp,
+                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    escritas = 0
+    try:
+        with open(fifo, 'w') as f:
+            f.write(CABECERA)
+            for i in range(200000):  # a row each, until talvero ends
+                f.write(f'1,A,1,X,P{i},1,0\n')
+                escritas += 1
+                if i == 100:
+                    f.flush()
+                    p.send_signal(signal.SIGTERM)
+    except BrokenPipeError:
+        pass
+    rc = p.wait(timeout=30)
+    igual('SIGTERM', (-signal.SIGTERM, ['t.csv']), (rc, os.listdir(tmp)))
+    igual('SIGTERM: before the end of the table', True, escritas < 200000)
 
 
 # --------------------------------------------------------------- preparar
@@ -311,6 +459,14 @@ def caso_preparar(tmp):
         f.write('#!/bin/sh\ncat >/dev/null\nkill -TERM $PPID\nprintf "\\n\\nEspere ...  Fin\\n"\n')
     rc, _, _ = correr(['preparar', 't.csv', '-o', 's4'], tmp, os.path.join(solo, 'bin', 'talvero'))
     igual('SIGTERM', (-signal.SIGTERM, []), (rc, [f for f in os.listdir(tmp) if f.startswith('s4')]))
+    # the same when the step that got it and every step after would succeed
+    for programa in ['constbd', 'siglaspr', 'panebd', 'estnivel']:
+        shutil.copy(os.path.join(BIN, programa), os.path.join(solo, 'bin'))
+    with open(os.path.join(solo, 'bin', 'prepcalc'), 'w') as f:
+        f.write(f'#!/bin/sh\nkill -TERM $PPID\nexec {os.path.join(BIN, "prepcalc")}\n')
+    rc, _, _ = correr(['preparar', 't.csv', '-o', 's5'], tmp, os.path.join(solo, 'bin', 'talvero'))
+    igual('SIGTERM, steps that succeed', (-signal.SIGTERM, []),
+          (rc, [f for f in os.listdir(tmp) if f.startswith('s5')]))
 
 
 # --------------------------------------------------------------- real data

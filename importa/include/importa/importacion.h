@@ -4,6 +4,7 @@
 // mappings from labels to acronyms and from source codes to codes.
 #pragma once
 #include <csignal>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -85,18 +86,39 @@ void EscribirImportacion(const Importacion& im, const std::string& dir, const st
 // would differ from those of `dir`.
 void AnadirImportacion(const Importacion& im, const std::string& dir, const std::string& trabajo);
 
+// The base name of the .DAT file of --dat-por for the unit at `posicion`
+// (0-based, in the order of the results text file) of level `nivel`: the
+// level's first 5 characters and the position from 1, in 3 digits.
+std::string NombreDatUnidad(const std::string& nivel, std::size_t posicion);
+
 // The acronym a label gets without a mapping: blanks dropped, characters
 // without a CP437 form transliterated, at most 15 characters.
 std::string SiglaDeEtiqueta(const std::string& utf8);
 // UTF-8 text to CP437, transliterating what CP437 lacks (Á -> A ...).
 std::string Transliterar(const std::string& utf8);
 
+// Writes the marker of a directory importar made (.talvero-importar) into `dir`.
+void MarcarImportacion(const std::string& dir);
+
 // The signals that end a program at a terminal: SIGINT, SIGTERM, SIGHUP, SIGQUIT.
 sigset_t SenalesFinales();
 
-// A directory written completely or not at all: built beside its target and
-// renamed over it by Confirmar; removed on every other way out. While it
-// lives the signals that end a program wait, so that one removes it too.
+// Thrown by AtenderSenales: the work stops, and the DirectorioNuevo being
+// built is removed before the signal ends the program.
+struct Interrupcion : std::runtime_error {
+  Interrupcion() : std::runtime_error("interrumpido por una señal") {}
+};
+// Throws Interrupcion when one of SenalesFinales came while they wait (a
+// DirectorioNuevo holds them back); called at steps of long work.
+void AtenderSenales();
+
+// A directory written completely or not at all: built beside its target as
+// `destino.parcial-XXXXXX` and renamed over it by Confirmar; removed on every
+// other way out. It holds the marker file .talvero-importar from its start;
+// an existing target is replaced only with `reemplazar` and only when it has
+// that marker. The partial directories of runs killed on the same target are
+// removed first. While it lives the signals that end a program wait
+// (AtenderSenales looks at them), so that one removes it too.
 class DirectorioNuevo {
  public:
   DirectorioNuevo(const std::string& destino, bool reemplazar);
@@ -107,8 +129,12 @@ class DirectorioNuevo {
   void Confirmar();
 
  private:
+  void ComprobarDestino() const;
+  void Deshacer();
+
   std::string destino_, parcial_;
   bool reemplazar_, hecho_ = false;
+  int marca_ = -1;  // the marker, locked while this run builds the directory
   sigset_t antes_;  // the signal mask before
 };
 
