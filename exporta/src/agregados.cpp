@@ -1,5 +1,7 @@
 #include "exporta/agregados.h"
 
+#include <array>
+
 #include "exporta/columnas.h"
 #include "formatos/filas_partido.h"
 #include "formatos/palabras.h"
@@ -13,6 +15,8 @@
 
 namespace talvero {
 namespace {
+
+consteval int EnVolagreg(std::string_view nombre) { return LugarDe(kVolatilidadCalculo, nombre); }
 
 // A line of the report, as its writer ends it.
 std::string Linea(const std::string& s) { return "\r\n" + s + "\r\n"; }
@@ -125,22 +129,23 @@ Tabla TablaInformeDimagreg(const std::string& informe, TablaPartidos* cuentas) {
 
   // The values the report printed, with its 3 decimals.
   std::vector<std::pair<std::string, int>> impresos = {
-      {" Indice de Saint Lagüe (%) = "_cp, 0},
-      {" Indice de Rae (%) = ", 1},
-      {" Indice de Rae corregido (%) = ", 2},
-      {" Indice de Loosemore & Hanby (%) = ", 3},
-      {" Indice de cuadrados mínimos de Gallagher (%) = "_cp, 7},
-      {" Fragmentación electoral = "_cp, 27},
-      {" Fragmentación parlamentaria = "_cp, 28},
-      {" Competitividad electoral (%) = ", 31},
+      {" Indice de Saint Lagüe (%) = "_cp, EnVector("SL")},
+      {" Indice de Rae (%) = ", EnVector("R")},
+      {" Indice de Rae corregido (%) = ", EnVector("Rco")},
+      {" Indice de Loosemore & Hanby (%) = ", EnVector("LH")},
+      {" Indice de cuadrados mínimos de Gallagher (%) = "_cp, EnVector("Gmc")},
+      {" Fragmentación electoral = "_cp, EnVector("Frag_e")},
+      {" Fragmentación parlamentaria = "_cp, EnVector("Frag_p")},
+      {" Competitividad electoral (%) = ", EnVector("Cmp_e")},
   };
   if (con_posiciones) {
-    impresos.push_back({"  * Ind. pola. pond. electoral = ", 43});
-    impresos.push_back({"  * Ind. pola. pond. parlamentaria = ", 44});
+    impresos.push_back({"  * Ind. pola. pond. electoral = ", EnVector("PP_e")});
+    impresos.push_back({"  * Ind. pola. pond. parlamentaria = ", EnVector("PP_p")});
   }
+  const std::vector<Columna> columnas = ColumnasValores(kIndicesCalculo);
   for (const auto& [etiqueta, k] : impresos)
     if (texto.find(LineaIndice(etiqueta, v[k])) == std::string::npos)
-      throw ajeno("otro valor de " + ColumnasVector()[k].nombre);
+      throw ajeno("otro valor de " + columnas[k].nombre);
 
   Tabla tabla{"indices",
               {{"titulo", "Título de la elección", true},
@@ -149,10 +154,11 @@ Tabla TablaInformeDimagreg(const std::string& informe, TablaPartidos* cuentas) {
                {"votos", "Votos", false},
                {"escanos", "Escaños", false}},
               {}};
-  for (const Columna& c : ColumnasVector()) tabla.columnas.push_back(c);
+  for (const Columna& c : columnas) tabla.columnas.push_back(c);
   Fila f = {Celda::Texto(Utf8(w.titulo)), Celda::Texto(Utf8(w.base)),
             Celda::Numero(static_cast<long double>(t.size())), Celda::Numero(V), Celda::Numero(S)};
-  for (Celda& c : CeldasVector(v, con_posiciones)) f.push_back(std::move(c));
+  for (Celda& c : CeldasValores(kIndicesCalculo, v, {.posiciones = con_posiciones}))
+    f.push_back(std::move(c));
   tabla.filas.push_back(std::move(f));
   return tabla;
 }
@@ -206,19 +212,22 @@ Tabla TablaInformeVolagreg(const std::string& informe) {
             {{"segundo_comicio", "Datos del segundo comicio", true},
              {"primer_comicio", "Datos del primer comicio", true}},
             {}};
-    Fila f = {Celda::Texto(Utf8(segundo)), Celda::Texto(Utf8(primero))};
-    const auto& nombres = ColumnasVolatilidad();
+    for (Columna& c : ColumnasValores(kVolatilidadCalculo)) r.columnas.push_back(std::move(c));
+    // Each version's values where the list puts them.
+    constexpr int kElectoral[] = {EnVolagreg("VT_e"), EnVolagreg("VB_e"), EnVolagreg("VIB_e"),
+                                  EnVolagreg("pVB_e"), EnVolagreg("pVIB_e"), EnVolagreg("Esc_e")};
+    constexpr int kParlamentaria[] = {EnVolagreg("VT_p"), EnVolagreg("VB_p"), EnVolagreg("VIB_p"),
+                                      EnVolagreg("pVB_p"), EnVolagreg("pVIB_p"), EnVolagreg("Esc_p")};
+    std::array<long double, Cuenta(kVolatilidadCalculo)> x{};
     for (Version v : {Version::Electoral, Version::Parlamentaria}) {
-      const bool hay = v == Version::Electoral || con_escanos;
-      const IndicesVolatilidad x = CalcularVolatilidad(tabla, simbolos, v);
-      const int desde = v == Version::Electoral ? 4 : 9;
-      for (int k = 0; k < 5; ++k) r.columnas.push_back(nombres[desde + k]);
-      r.columnas.push_back(v == Version::Electoral
-                               ? Columna{"Esc_e", "Índice de escisión de voto", false}
-                               : Columna{"Esc_p", "Índice de escisión de voto (parlamentario)", false});
-      for (long double y : {x.VT, x.VB, x.VIB, x.pVB, x.pVIB, IndiceEscision(tabla, v)})
-        f.push_back(hay ? Celda::Numero(y) : Celda::NA());
+      const IndicesVolatilidad y = CalcularVolatilidad(tabla, simbolos, v);
+      const long double valores[] = {y.VT, y.VB, y.VIB, y.pVB, y.pVIB, IndiceEscision(tabla, v)};
+      const int* k = v == Version::Electoral ? kElectoral : kParlamentaria;
+      for (int i = 0; i < 6; ++i) x[k[i]] = valores[i];
     }
+    Fila f = {Celda::Texto(Utf8(segundo)), Celda::Texto(Utf8(primero))};
+    for (Celda& c : CeldasValores(kVolatilidadCalculo, x, {.escanos = con_escanos}))
+      f.push_back(std::move(c));
     r.filas.push_back(std::move(f));
     return r;
   }

@@ -72,17 +72,15 @@ Tabla TablaIndicesDirectorio(BaseDatos& base) {
   int ultimo, primero;
   LeerNivelesExtremos(base.Ruta(), ultimo, primero);
   Tabla t{"indices", ColumnasUnidadItem(primero, ultimo), {}};
-  Anadir(t.columnas, ColumnasVector());
+  Anadir(t.columnas, ColumnasValores(kIndicesFichero));
   // dimnivel stores 0 for the polarization values when it finds no positions.
   const bool con_posiciones = Existe(base.Ruta() + "siglapo.txt");
   for (int nivel = primero; nivel <= ultimo; ++nivel) {
     const std::string fichero = FicheroIndices(base.Ruta(), nivel);
     if (!Existe(fichero)) continue;
     for (const ItemValores& iv : LeerIndicesNivel(fichero).items) {
-      VectorIndices v{};
-      std::copy(iv.valores.begin(), iv.valores.end(), v.begin());
       Fila f = CeldasUnidadItem(base, iv.item, nivel, primero, ultimo);
-      Anadir(f, CeldasVector(v, con_posiciones));
+      Anadir(f, CeldasValores(kIndicesFichero, iv.valores, {.posiciones = con_posiciones}));
       t.filas.push_back(std::move(f));
     }
   }
@@ -94,8 +92,10 @@ Tabla TablaRegionalismoDirectorio(BaseDatos& base) {
   LeerNivelesExtremos(base.Ruta(), ultimo, primero);
   Tabla t{"regionalismo", Sufijo(ColumnasUnidad(primero, ultimo), "_superior", "ámbito superior"), {}};
   Anadir(t.columnas, Sufijo(ColumnasUnidad(primero, ultimo), "_inferior", "ámbito inferior"));
-  Anadir(t.columnas, {{"pane_superior", "Voto a partidos PANE del ámbito superior (%)", false}});
-  Anadir(t.columnas, ColumnasRegionalismo());
+  Anadir(t.columnas, ColumnasValores(kRegionalismoFichero));
+  // pane_superior comes from the file's header, the other values from its items.
+  static_assert(Lugar(kRegionalismoFichero, "pane_superior") == 0 &&
+                Cuenta(kRegionalismoFichero) == 1 + kFormatoRegional.valores);
   RegItem u;
   for (int i = primero; i <= ultimo; ++i) {
     if (!Existe(base.FicheroNivel(i))) continue;  // a level dimnivel skipped
@@ -108,8 +108,9 @@ Tabla TablaRegionalismoDirectorio(BaseDatos& base) {
         for (const ItemValores& iv : r.items) {
           Fila f = superior;
           Anadir(f, CeldasUnidad(iv.item, j, base.Nombre(j), primero, ultimo));
-          f.push_back(Celda::Numero(r.cabecera.pane));
-          for (long double x : iv.valores) f.push_back(Celda::Numero(x));
+          std::vector<long double> x = {r.cabecera.pane};
+          x.insert(x.end(), iv.valores.begin(), iv.valores.end());
+          Anadir(f, CeldasValores(kRegionalismoFichero, x, {}));
           t.filas.push_back(std::move(f));
         }
       }
@@ -123,7 +124,7 @@ Tabla TablaVolatilidadDirectorio(BaseDatos& base) {
   Tabla t{"volatilidad", ColumnasUnidadItem(primero, ultimo), {}};
   Anadir(t.columnas, {{"periodo_2", "Etiqueta del periodo 2", false},
                       {"periodo_1", "Etiqueta del periodo 1", false}});
-  Anadir(t.columnas, ColumnasVolatilidad());
+  Anadir(t.columnas, ColumnasValores(kVolatilidadFichero));
   for (int nivel = primero; nivel <= ultimo; ++nivel) {
     const std::string fichero = FicheroVolatilidad(base.Ruta(), nivel);
     if (!Existe(fichero)) continue;
@@ -132,7 +133,7 @@ Tabla TablaVolatilidadDirectorio(BaseDatos& base) {
       Fila f = CeldasUnidadItem(base, iv.item, nivel, primero, ultimo);
       f.push_back(Celda::Numero(v.cabecera.etiqueta2));
       f.push_back(Celda::Numero(v.cabecera.etiqueta1));
-      for (long double x : iv.valores) f.push_back(Celda::Numero(x));
+      Anadir(f, CeldasValores(kVolatilidadFichero, iv.valores, {}));
       t.filas.push_back(std::move(f));
     }
   }

@@ -5,6 +5,7 @@
 
 #include "estadis/estadisticas.h"
 #include "recursos.h"
+#include "valores/valores.h"
 
 namespace talvero {
 namespace {
@@ -77,11 +78,12 @@ int Indice(const Tabla& t, const std::string& nombre) {
   return -1;
 }
 
-// Columns of levels, district types, codes, party numbers and flags: no summary.
+// Columns of levels, district types and codes, and values that are no
+// measure (a party's row, a flag): no summary.
 bool Resumible(const std::string& nombre) {
+  const Valor* v = BuscarValor(nombre);
   return nombre != "nivel" && nombre != "tipo_distrito" && nombre.rfind("codigo", 0) != 0 &&
-         nombre.find("_partido") == std::string::npos &&
-         nombre.find("_ok") == std::string::npos;
+         (v == nullptr || EsMedida(v->unidad));
 }
 
 }  // namespace

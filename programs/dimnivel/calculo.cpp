@@ -45,7 +45,7 @@ void EscribirVectorIndices(Corrida& c, EscritorBloques& dd, TablaPartidos& t, in
         tabla[r].desviacion = valor ? R6(*valor) : 0;
       }
     };
-  dd.Valores(CalcularVectorIndices(t, u, posiciones));
+  dd.Valores(ValoresNivel(CalcularVectorIndices(t, u, posiciones)));
 }
 
 bool CalculoItem(EscritorBloques& dd, Corrida& c, RegItem& item, int nivel) {

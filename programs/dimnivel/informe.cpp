@@ -6,9 +6,12 @@
 #include "formatos/palabras.h"
 #include "plataforma/numeros.h"
 #include "plataforma/real6.h"
+#include "valores/valores.h"
 
 namespace talvero {
 namespace {
+
+constexpr Tramo kSesgos = TramoFichero(Grupo::Sesgo);  // seven (value, companion) pairs
 
 void Etiqueta(SalidaTexto& out, const std::string& s) {
   out.Texto(s, 15);
@@ -30,13 +33,20 @@ void FilaNumeros(SalidaTexto& out, int columnas) {
   out.FinLinea();
 }
 
-void FilaCodigos(SalidaTexto& out, std::initializer_list<const char*> codigos) {
+// The codes of a group's columns, from the list of values.
+void FilaCodigos(SalidaTexto& out, Grupo g) {
   Etiqueta(out, "");
-  for (const char* s : codigos) {
+  for (std::string_view s : CodigosGrupo(g)) {
     out.Texto(s, 7);
     out.Tab();
   }
   out.FinLinea();
+}
+
+// The numbers 1 to n over a group's n columns, then their codes.
+void FilasNumerosYCodigos(SalidaTexto& out, Grupo g) {
+  FilaNumeros(out, TramoFichero(g).cuenta);
+  FilaCodigos(out, g);
 }
 
 // One row per item: its name, then the three regression pairs (value and r2)
@@ -88,7 +98,8 @@ void InformeNivel(SalidaTexto& out, Corrida& c, int nivel) {
   FicheroRegistros dd(kTamReal);
   dd.Abrir(FicheroIndices(c.ruta, nivel));
   const bool por_tipo = nivel > 1;
-  auto grupo = [&](GrupoIndices x) {
+  auto grupo = [&](Grupo gr) {
+    const Tramo x = TramoFichero(gr);
     const ParametrosGrupo g{.S = kFormatoIndices.cabecera,
                             .b = x.primero,
                             .V = x.cuenta,
@@ -100,25 +111,23 @@ void InformeNivel(SalidaTexto& out, Corrida& c, int nivel) {
   CopiarCabecera("despropo", out);
   out.Linea(" 1.- INDICES DE DESPROPORCIONALIDAD");
   out.FinLinea();
-  FilaNumeros(out, 9);
-  FilaCodigos(out, {"SL", "R", "Rco", "LH", "MR", "Lmax", "#", "Gmc", "Lmc"});
-  grupo(kDesproporcion);
+  FilasNumerosYCodigos(out, Grupo::Desproporcion);
+  grupo(Grupo::Desproporcion);
 
   CopiarCabecera("DespRobu", out);
   out.FinLinea();
   out.FinLinea();
   out.Linea(" 2.- INDICES ROBUSTOS DE DESPROPORCIONALIDAD");
   out.FinLinea();
-  FilaNumeros(out, 4);
-  FilaCodigos(out, {"L1", "L2", "Loo", "#"});
-  grupo(kRobustos);
+  FilasNumerosYCodigos(out, Grupo::Robustos);
+  grupo(Grupo::Robustos);
 
   CopiarCabecera("sesgos", out);
   out.FinLinea();
   out.FinLinea();
   out.Linea(" 3.- INDICES DE SESGO");
   out.FinLinea();
-  FilaCodigos(out, {"CS", "r2", "CSco", "r2", "CscF", "r2", "Robu", "RbRe", "RbRf", "Rb05"});
+  FilaCodigos(out, Grupo::Sesgo);
   dd.Posicionar(0);
   const int n = static_cast<int>(LeerCuentaBloques(dd));
   FilasSesgo(out, dd, n);
@@ -128,7 +137,7 @@ void InformeNivel(SalidaTexto& out, Corrida& c, int nivel) {
                        .b = kSesgos.primero,
                        .V = kSesgos.cuenta,
                        .W = kFormatoIndices.Registros()});
-    CalcularCuantiles(7);
+    CalcularCuantiles(kSesgos.cuenta / 2);
     CuantilesSesgo(out);
   }
   out.Vaciar();
@@ -139,25 +148,22 @@ void InformeNivel(SalidaTexto& out, Corrida& c, int nivel) {
   out.Linea(" 4.- INDICES DE FRAGMENTACION (Frag), CONCENTRACION (Cc) Y");
   out.Linea("     COMPETITIVIDAD (Cmp)");
   out.FinLinea();
-  FilaNumeros(out, 6);
-  FilaCodigos(out, {"Frag_e", "Frag_p", "Cc_e", "Cc_p", "Cmp_e", "Cmp_p"});
-  grupo(kFragmentacion);
+  FilasNumerosYCodigos(out, Grupo::Fragmentacion);
+  grupo(Grupo::Fragmentacion);
 
   CopiarCabecera("noEfecti", out);
   out.FinLinea();
   out.FinLinea();
   out.Linea(" 5.- NUMERO DE PARTIDOS");
   out.FinLinea();
-  FilaNumeros(out, 9);
-  FilaCodigos(out, {"N_e", "N_p", "DiN", "I_e", "I_p", "DiI", "NP_e", "NP_p", "DiNP"});
-  grupo(kNumeroPartidos);
+  FilasNumerosYCodigos(out, Grupo::NumeroPartidos);
+  grupo(Grupo::NumeroPartidos);
 
   CopiarCabecera("polariza", out);
   out.Linea(" 6.- INDICES DE POLARIZACION");
   out.FinLinea();
-  FilaNumeros(out, 4);
-  FilaCodigos(out, {"PSa", "PP_e", "PP_p", "DiPP"});
-  grupo(kPolarizacion);
+  FilasNumerosYCodigos(out, Grupo::Polarizacion);
+  grupo(Grupo::Polarizacion);
   dd.Cerrar();
 }
 

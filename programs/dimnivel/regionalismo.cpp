@@ -9,6 +9,7 @@
 #include "plataforma/numeros.h"
 #include "plataforma/real6.h"
 #include "plataforma/texto.h"
+#include "valores/valores.h"
 
 namespace talvero {
 namespace {
@@ -264,7 +265,7 @@ void InformeRegionalismo(SalidaTexto& out, Corrida& c, int i, int j, bool con_re
     out.FinLinea();
     out.Texto(std::string(15, ' '));
     out.Tab();
-    for (const char* s : {"VRta", "VRtaD", "VRDe", "VRD"}) {
+    for (std::string_view s : CodigosGrupo(Grupo::Regionalismo)) {
       out.Texto(s, 7);
       out.Tab();
     }

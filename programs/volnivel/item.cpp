@@ -2,6 +2,7 @@
 #include <array>
 
 #include "estadis/estadisticas.h"
+#include "valores/valores.h"
 #include "volnivel.h"
 
 namespace talvero {
@@ -41,23 +42,22 @@ bool CalcularItem(Comparacion& c, const RegItem& item, EscritorBloques& vx) {
 }
 
 void SeccionIndices(SalidaTexto& informe, FicheroRegistros& vx, int nivel) {
-  static const char* const kTitulos[10] = {"VT_e", "VB_e", "VIB_e", "%VB_e", "%VIB_e",
-                                           "VT_p", "VB_p", "VIB_p", "%VB_p", "%VIB_p"};
   CopiarCabecera("volat", informe);
   informe.Linea(" INDICES DE VOLATILIDAD");
   informe.Linea();
   informe.Texto(std::string(15, ' '));
   informe.Tab();
-  for (int i = 1; i <= 10; ++i) {
+  for (int i = 1; i <= kValoresIndicesVolatilidad; ++i) {
     informe.Texto(std::to_string(i), 7);
     informe.Tab();
   }
   informe.FinLinea();
   informe.Texto(std::string(15, ' '));
   informe.Tab();
-  for (int i = 0; i < 10; ++i) {
+  const std::vector<std::string_view> codigos = CodigosGrupo(Grupo::Volatilidad);
+  for (std::size_t i = 0; i < codigos.size(); ++i) {
     if (i > 0) informe.Tab();
-    informe.Texto(kTitulos[i], 7);
+    informe.Texto(codigos[i], 7);
   }
   informe.FinLinea();
   const ParametrosGrupo grupo{.S = kFormatoVolatilidad.cabecera,

@@ -13,6 +13,7 @@
 #include "plataforma/numeros.h"
 #include "plataforma/real6.h"
 #include "plataforma/texto.h"
+#include "valores/valores.h"
 
 namespace talvero {
 namespace {
@@ -73,8 +74,9 @@ void ListadoNivel(SalidaTexto& informe, FicheroRegistros& vx, const std::string&
     for (auto& x : f.extra) x = vx.LeerR6();
     filas.push_back(std::move(f));
   }
-  ListadoItems(informe, "Listado de " + nivel + " :", nivel,
-               {"%Votos-2", "%Escaños-2"_cp, "%Votos-1", "%Escaños-1"_cp}, filas, true);
+  std::vector<std::string> titulos;
+  for (std::string_view codigo : CodigosGrupo(Grupo::Cobertura)) titulos.push_back(Cp437(codigo));
+  ListadoItems(informe, "Listado de " + nivel + " :", nivel, titulos, filas, true);
 }
 
 void Informe(Comparacion& c, int primero, int ultimo) {

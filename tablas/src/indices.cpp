@@ -124,7 +124,8 @@ class Calculo {
       f.push_back(Celda::Numero(TipoDistrito(static_cast<std::uint16_t>(std::min(escanos, 65535.0L)))));
       VectorIndices v;
       std::copy(r.v.begin(), r.v.end(), v.begin());
-      for (Celda& c : CeldasVector(v, !o_.posiciones.empty())) f.push_back(std::move(c));
+      for (Celda& c : CeldasValores(kIndicesCalculo, v, {.posiciones = !o_.posiciones.empty()}))
+        f.push_back(std::move(c));
       fila(f);
     }
   }
@@ -137,7 +138,7 @@ class Calculo {
 
 std::vector<Columna> ColumnasIndices(std::size_t niveles) {
   std::vector<Columna> c = ColumnasUnidadItem(0, static_cast<int>(niveles));
-  for (const Columna& v : ColumnasVector()) c.push_back(v);
+  for (const Columna& v : ColumnasValores(kIndicesCalculo)) c.push_back(v);
   return c;
 }
 

@@ -4,6 +4,7 @@
 
 #include "exporta/columnas.h"
 #include "exporta/escritores.h"
+#include "indices/vector.h"
 
 namespace talvero {
 namespace {
@@ -51,27 +52,42 @@ TEST(DoStata, ImportaConEtiquetas) {
             "label variable votos `\"Votos\"'\n");
 }
 
-TEST(CeldasVector, NoCalculableEsNA) {
+TEST(CeldasValores, NoCalculableEsNA) {
   VectorIndices v{};
   for (int i = 0; i < kValoresVector; ++i) v[i] = i + 0.5L;
-  v[14] = -1;  // CS not computable
-  v[16] = 0;   // CSco: r2 0 counts as not computable too, as the level report blanks it
-  v[20] = -1;  // Robu not computable
-  v[22] = 1;   // RbRe computed
-  const Fila f = CeldasVector(v, false);
-  ASSERT_EQ(f.size(), ColumnasVector().size());
-  auto na = [&](int i) { return f[i].tipo == Celda::Tipo::NA; };
-  EXPECT_TRUE(na(13) && na(14) && na(15) && na(16));
-  EXPECT_FALSE(na(17) || na(18));
-  EXPECT_TRUE(na(19));
-  EXPECT_EQ(f[20].numero, 0);
-  EXPECT_FALSE(na(21));
-  EXPECT_EQ(f[22].numero, 1);
-  for (int i = 42; i < 46; ++i) EXPECT_TRUE(na(i)) << ColumnasVector()[i].nombre;
-  EXPECT_FALSE(na(41));
-  const Fila g = CeldasVector(v, true);
-  for (int i = 42; i < 46; ++i) EXPECT_EQ(g[i].numero, R6(i + 0.5L));
-  EXPECT_EQ(ColumnasVector()[45].nombre, "DiPP");
+  v[EnVector("CS_r2")] = -1;  // CS not computable
+  v[EnVector("CSco_r2")] = 0;  // r2 0 counts as not computable too, as the level report blanks it
+  v[EnVector("Robu_ok")] = -1;
+  v[EnVector("RbRe_ok")] = 1;
+  const Fila f = CeldasValores(kIndicesCalculo, v, {.posiciones = false});
+  const std::vector<Columna> columnas = ColumnasValores(kIndicesCalculo);
+  ASSERT_EQ(f.size(), columnas.size());
+  auto celda = [&](const char* nombre) {
+    const int k = Lugar(kIndicesCalculo, nombre);
+    EXPECT_EQ(columnas.at(k).nombre, nombre);
+    return f.at(k);
+  };
+  for (const char* na : {"CS", "CS_r2", "CSco", "CSco_r2", "Robu", "PSa", "PP_e", "PP_p", "DiPP"})
+    EXPECT_EQ(celda(na).tipo, Celda::Tipo::NA) << na;
+  for (const char* n : {"SL", "CscF", "CscF_r2", "RbRe", "DiNP"})
+    EXPECT_EQ(celda(n).numero, v[Lugar(kIndicesCalculo, n)]) << n;
+  EXPECT_EQ(celda("Robu_ok").numero, 0);
+  EXPECT_EQ(celda("RbRe_ok").numero, 1);
+  const Fila g = CeldasValores(kIndicesCalculo, v, {.posiciones = true});
+  EXPECT_EQ(g[EnVector("PSa")].numero, v[EnVector("PSa")]);
+  EXPECT_EQ(g[EnVector("DiPP")].numero, v[EnVector("DiPP")]);
+}
+
+TEST(CeldasValores, SinEscanosLaVersionParlamentariaEsNA) {
+  std::vector<long double> x(Cuenta(kVolatilidadCalculo), 2.5L);
+  const Fila f = CeldasValores(kVolatilidadCalculo, x, {.escanos = false});
+  const std::vector<Columna> columnas = ColumnasValores(kVolatilidadCalculo);
+  ASSERT_EQ(f.size(), columnas.size());
+  for (std::size_t k = 0; k < f.size(); ++k) {
+    const bool parlamentaria = columnas[k].nombre.ends_with("_p");
+    EXPECT_EQ(f[k].tipo, parlamentaria ? Celda::Tipo::NA : Celda::Tipo::Numero) << columnas[k].nombre;
+  }
+  for (const Celda& c : CeldasValores(kVolatilidadCalculo, x, {})) EXPECT_EQ(c.numero, 2.5L);
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ TEST_F(Formatos, LevelIndexFileRecordsAndReader) {
   EXPECT_EQ(Real(b, 1), 3);
   EXPECT_EQ(Bloque(b, 2 + 53).nombre, "B");
   EXPECT_EQ(Real(b, 2 + 53 + 7 + 13), 114);  // item 1's value 14: the first bias value
-  EXPECT_EQ(kFormatoIndices.Valor(1, kSesgos.primero), 2 + 53 + 7 + 13);
+  EXPECT_EQ(kFormatoIndices.Valor(1, BuscarValor("CS")->posicion), 2 + 53 + 7 + 13);
 
   const IndicesNivel x = LeerIndicesNivel("D3.DD");
   EXPECT_EQ(x.nivel, 3);

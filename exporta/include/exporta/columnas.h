@@ -1,22 +1,25 @@
-// The columns of the exported tables: the 46 values of the level index
-// files, the volatility and split-ticket values and the regionalism values,
-// with their names and labels, and the cells of an index vector.
+// The value columns of the exported tables, from the list of values
+// (valores.h): their names and labels, and their cells.
 #pragma once
+#include <span>
 #include <vector>
 
 #include "exporta/tabla.h"
-#include "indices/vector.h"
+#include "valores/valores.h"
 
 namespace talvero {
 
-const std::vector<Columna>& ColumnasVector();        // SL ... DiPP
-const std::vector<Columna>& ColumnasVolatilidad();   // cob_votos_2 ... pVIB_p
-const std::vector<Columna>& ColumnasRegionalismo();  // VRta ... VRD
+// The columns of the values of s, in the list's order.
+std::vector<Columna> ColumnasValores(Seleccion s);
 
-// The 46 cells of an index vector. A bias value whose companion is not
-// positive is NA, and so is its r2; the robust bias companions become 1
-// (computed) or 0 (not computable); without positions the four
-// polarization values are NA.
-Fila CeldasVector(const VectorIndices& v, bool con_posiciones);
+// What the NA rules of a row depend on.
+struct ContextoValores {
+  bool posiciones = true;  // the unit has party positions
+  bool escanos = true;     // both elections have seats
+};
+
+// The cells of the values of s, x[k] the stored number of its k-th value:
+// NA, 1 or 0, or the number, as each value's rule says.
+Fila CeldasValores(Seleccion s, std::span<const long double> x, ContextoValores c);
 
 }  // namespace talvero

@@ -8,7 +8,7 @@
 //   3-9    the upper item's block
 //   10     j
 // then one block per lower item of u with results, followed by
-//   .REG: 4 values, VRta, VRtaD, VRDe, VRD;
+//   .REG: 4 values, VRta, VRtaD, VRDe, VRD (their positions in valores.h);
 //   .AUX: VRta, VRtaD, VRDe and the lower item's vote shares mapped onto the
 //         upper item's parties (as many as the upper item's table has rows).
 #pragma once
@@ -16,10 +16,12 @@
 #include <vector>
 
 #include "formatos/bloques.h"
+#include "valores/valores.h"
 
 namespace talvero {
 
-constexpr FormatoBloques kFormatoRegional{.cabecera = 11, .valores = 4};
+static_assert(ValoresFichero(Familia::Regionalismo) == 4, ".REG holds 4 values");
+constexpr FormatoBloques kFormatoRegional{.cabecera = 11, .valores = ValoresFichero(Familia::Regionalismo)};
 constexpr int kRegistroPaneRegional = 1;
 
 std::string FicheroRegionalismo(const std::string& ruta, int i, int j, int codigo,

@@ -2,22 +2,25 @@
 // a block file (bloques.h). Record 0 = items - 1, record 1 = the level,
 // records 2 and 3 = the labels of period 2 and period 1; then, for every item
 // computed for both periods, its block (period 2's level file record) and 14
-// values, counted from 1:
-//   1-4   coverage: votes and seats of period 2, votes and seats of period 1 (x100)
-//   5-9   electoral version: VT, VB, VIB, %VB, %VIB
-//   10-14 parliamentary version: VT, VB, VIB, %VB, %VIB
+// values, in the order of their positions in the list of values (valores.h):
+// the four coverages (x100), then VT, VB, VIB, %VB, %VIB of the electoral
+// version and of the parliamentary version.
 #pragma once
 #include <string>
 #include <vector>
 
 #include "formatos/bloques.h"
+#include "valores/valores.h"
 
 namespace talvero {
 
-constexpr int kValoresVolatilidad = 14;
+// The layout is fixed: a value added to the list has no place here.
+constexpr int kValoresVolatilidad = ValoresFichero(Familia::Volatilidad);
+static_assert(kValoresVolatilidad == 14, "V<n>.VX holds 14 values");
 constexpr FormatoBloques kFormatoVolatilidad{.cabecera = 4, .valores = kValoresVolatilidad};
-constexpr int kValoresCobertura = 4;  // from value 1
-constexpr int kValorIndicesVolatilidad = 5, kValoresIndicesVolatilidad = 10;
+constexpr int kValoresCobertura = TramoFichero(Grupo::Cobertura).cuenta;  // from value 1
+constexpr int kValorIndicesVolatilidad = TramoFichero(Grupo::Volatilidad).primero,
+              kValoresIndicesVolatilidad = TramoFichero(Grupo::Volatilidad).cuenta;
 
 // dir2 + "V" + level + ".VX".
 std::string FicheroVolatilidad(const std::string& dir2, int nivel);
