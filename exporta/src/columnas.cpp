@@ -28,4 +28,32 @@ Fila CeldasValores(Seleccion s, std::span<const long double> x, ContextoValores 
   return f;
 }
 
+Tabla TablaValores() {
+  Tabla t{"valores",
+          {{"nombre", "Nombre de la columna", true},
+           {"codigo", "Código en los informes por niveles", true},
+           {"etiqueta", "Etiqueta", true},
+           {"grupo", "Grupo", true},
+           {"unidad", "Unidad", true},
+           {"tablas", "Tablas que lo llevan", true},
+           {"fichero", "Fichero de nivel que lo guarda", true},
+           {"posicion", "Posición en el fichero de nivel", false},
+           {"na", "Cuándo es NA", true},
+           {"referencia", "Su entrada en la referencia de índices", true}},
+          {}};
+  auto texto = [](std::string_view s) { return s.empty() ? Celda::NA() : Celda::Texto(std::string(s)); };
+  for (const Valor& v : kValores) {
+    std::string tablas;
+    for (Seleccion s : kSelecciones)
+      if (En(v, s)) tablas += (tablas.empty() ? "" : ", ") + std::string(Tablas(s));
+    const Familia f = FamiliaDe(v.grupo);
+    t.filas.push_back({texto(v.nombre), texto(v.codigo), texto(v.etiqueta), texto(Texto(v.grupo)),
+                       texto(Texto(v.unidad)), texto(tablas),
+                       v.fuentes & kFichero ? texto(FicheroNivel(f)) : Celda::NA(),
+                       v.posicion > 0 ? Celda::Numero(v.posicion) : Celda::NA(), texto(Texto(v.na)),
+                       texto("indices.md#" + std::string(v.ancla))});
+  }
+  return t;
+}
+
 }  // namespace talvero

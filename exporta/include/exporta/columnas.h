@@ -22,4 +22,8 @@ struct ContextoValores {
 // NA, 1 or 0, or the number, as each value's rule says.
 Fila CeldasValores(Seleccion s, std::span<const long double> x, ContextoValores c);
 
+// The list itself, one row per value (talvero valores): nombre, codigo,
+// etiqueta, grupo, unidad, tablas, fichero, posicion, na, referencia.
+Tabla TablaValores();
+
 }  // namespace talvero

@@ -18,10 +18,12 @@ namespace talvero {
 // two elections; a lower unit against the upper unit that holds it.
 enum class Familia { Unidad, Volatilidad, Regionalismo };
 
-// The groups of the level reports (one table each), and of the reference.
+// The groups of the level reports, one table (or listing) each.
 enum class Grupo {
-  Desproporcion, Robustos, Sesgo, Fragmentacion, NumeroPartidos, Polarizacion,  // Unidad
-  Cobertura, Volatilidad,                                                      // Volatilidad
+  Desproporcion, Robustos, Sesgo,
+  Fragmentacion,  // fragmentation, concentration, competitiveness
+  NumeroPartidos, Polarizacion,
+  Cobertura, Volatilidad,
   Regionalismo,
 };
 
@@ -260,7 +262,7 @@ constexpr std::string_view Texto(Grupo g) {
     case Grupo::Desproporcion: return "desproporcion";
     case Grupo::Robustos: return "desproporcion_robusta";
     case Grupo::Sesgo: return "sesgo";
-    case Grupo::Fragmentacion: return "fragmentacion";
+    case Grupo::Fragmentacion: return "fragmentacion_concentracion_competitividad";
     case Grupo::NumeroPartidos: return "numero_partidos";
     case Grupo::Polarizacion: return "polarizacion";
     case Grupo::Cobertura: return "cobertura";
