@@ -1,19 +1,45 @@
 """Readers of the level programs' binary files, written from their record
-layouts, and the check of a number written by talvero against the stored
-6-byte value: it must encode back to the same bytes and no decimal with
-fewer significant digits may do so."""
+layouts; the list of values as `talvero valores` writes it, and what a table
+must hold for a stored value by the list's NA rule; and the check of a number
+written by talvero against the stored 6-byte value: it must encode back to
+the same bytes and no decimal with fewer significant digits may do so."""
+import csv
 import math
+import subprocess
 from fractions import Fraction
 
 from real6 import codificar, valor
 
-NOMBRES_VECTOR = (
-    'SL R Rco LH MR Lmax Lmax_partido Gmc Lmc L1 L2 Loo Loo_partido CS CS_r2 CSco CSco_r2 '
-    'CscF CscF_r2 Robu Robu_ok RbRe RbRe_ok RbRf RbRf_ok Rb05 Rb05_ok Frag_e Frag_p Cc_e Cc_p '
-    'Cmp_e Cmp_p N_e N_p DiN I_e I_p DiI NP_e NP_p DiNP PSa PP_e PP_p DiPP').split()
-NOMBRES_VOLATILIDAD = (
-    'cob_votos_2 cob_escanos_2 cob_votos_1 cob_escanos_1 VT_e VB_e VIB_e pVB_e pVIB_e '
-    'VT_p VB_p VIB_p pVB_p pVIB_p').split()
+
+def lista_valores(talvero):
+    """The list of values, one dict per value."""
+    salida = subprocess.run([talvero, 'valores'], capture_output=True, check=True,
+                            encoding='utf-8').stdout
+    return list(csv.DictReader(salida.splitlines()))
+
+
+def de_tabla(lista, tabla):
+    """The values the table `tabla` (as the list's column tablas names it) carries, in order."""
+    return [v for v in lista if tabla in v['tablas'].split(', ')]
+
+
+def celda_esperada(valores, crudos, k, posiciones=True, escanos=True):
+    """What a table must write for value k of `valores`, whose stored 6-byte
+    values are `crudos` in the same order: 'NA', '1' or '0', or None for the
+    stored number itself."""
+    regla = valores[k]['na']
+    if regla == 'acompanante_no_positivo':
+        return 'NA' if valor(crudos[k + 1]) <= 0 else None
+    if regla == 'no_positivo':
+        return 'NA' if valor(crudos[k]) <= 0 else None
+    if regla == 'indicador':
+        return '1' if valor(crudos[k]) > 0 else '0'
+    if regla == 'sin_posiciones':
+        return None if posiciones else 'NA'
+    if regla == 'sin_escanos':
+        return None if escanos else 'NA'
+    assert regla == 'nunca', regla
+    return None
 
 
 def registros(ruta):

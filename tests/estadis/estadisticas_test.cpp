@@ -16,6 +16,7 @@
 #include "formatos/registros.h"
 #include "plataforma/real6.h"
 #include "plataforma/texto.h"
+#include "valores/valores.h"
 
 using namespace talvero;
 
@@ -386,19 +387,18 @@ TEST_F(Estadis, PeticionesFueraDeLosLimites) {
 }
 
 TEST(Cabeceras, UnaLineaPorCodigoSobreSuColumna) {
-  // Each code of a group's codes row stands right-aligned over its own cell.
-  const std::pair<const char*, std::vector<std::string>> grupos[] = {
-      {"despropo", {"SL", "R", "Rco", "LH", "MR", "Lmax", "#", "Gmc", "Lmc"}},
-      {"DespRobu", {"L1", "L2", "Loo", "#"}},
-      {"sesgos", {"CS", "r2", "CSco", "r2", "CscF", "r2", "Robu", "RbRe", "RbRf", "Rb05"}},
-      {"fragCCcm", {"Frag_e", "Frag_p", "Cc_e", "Cc_p", "Cmp_e", "Cmp_p"}},
-      {"noEfecti", {"N_e", "N_p", "DiN", "I_e", "I_p", "DiI", "NP_e", "NP_p", "DiNP"}},
-      {"polariza", {"PSa", "PP_e", "PP_p", "DiPP"}},
-      {"regiona", {"VRta", "VRtaD", "VRDe", "VRD"}},
-      {"volat", {"VT_e", "VB_e", "VIB_e", "%VB_e", "%VIB_e", "VT_p", "VB_p", "VIB_p", "%VB_p",
-                 "%VIB_p"}},
+  // Each code the list of values gives a group's columns stands right-aligned
+  // over its own cell in the group's header file.
+  const std::pair<const char*, Grupo> grupos[] = {
+      {"despropo", Grupo::Desproporcion}, {"DespRobu", Grupo::Robustos},
+      {"sesgos", Grupo::Sesgo},           {"fragCCcm", Grupo::Fragmentacion},
+      {"noEfecti", Grupo::NumeroPartidos}, {"polariza", Grupo::Polarizacion},
+      {"regiona", Grupo::Regionalismo},   {"volat", Grupo::Volatilidad},
   };
-  for (const auto& [nombre, codigos] : grupos) {
+  for (const auto& [nombre, grupo] : grupos) {
+    std::vector<std::string> codigos;
+    for (std::string_view c : CodigosGrupo(grupo)) codigos.push_back(Cp437(c));
+    ASSERT_FALSE(codigos.empty()) << nombre;
     std::ifstream f(std::string(CABECERAS) + "/" + nombre + ".cab", std::ios::binary);
     std::string s(std::istreambuf_iterator<char>(f), {});
     ASSERT_FALSE(s.empty()) << nombre;

@@ -25,21 +25,21 @@ for c in tres_niveles un_nivel sin_region; do
   d=$tmp/$c
   caso "$raiz/tests/dimnivel/casos/$c" "$d"
   (cd "$d" && "$talvero" exportar . >/dev/null) || falla "exportar $c failed"
-  python3 "$aqui/exportar_comprobar.py" "$d" "$d" || falla "exportar $c: values differ"
+  python3 "$aqui/exportar_comprobar.py" "$talvero" "$d" "$d" || falla "exportar $c: values differ"
 done
 # Without siglapo.txt the polarization values are NA, not 0.
 d=$tmp/sin_posiciones
 caso "$raiz/tests/dimnivel/casos/tres_niveles" "$d"
 rm "$d/siglapo.txt"
 (cd "$d" && "$talvero" exportar . --formato stata >/dev/null) || falla "exportar without positions failed"
-python3 "$aqui/exportar_comprobar.py" "$d" "$d" || falla "exportar without positions: values differ"
+python3 "$aqui/exportar_comprobar.py" "$talvero" "$d" "$d" || falla "exportar without positions: values differ"
 grep -q '^import delimited using `"indices.csv"' "$d/indices.do" || falla "indices.do does not load indices.csv"
 grep -q '^label variable PSa ' "$d/indices.do" || falla "indices.do has no labels"
 # volnivel's files, in period 2's directory, exported elsewhere.
 d=$tmp/volnivel
 caso "$raiz/tests/volnivel/casos/pequeno" "$d"
 (cd "$d" && "$talvero" exportar p2 -d . >/dev/null) || falla "exportar volnivel failed"
-python3 "$aqui/exportar_comprobar.py" "$d/p2" "$d" || falla "exportar volnivel: values differ"
+python3 "$aqui/exportar_comprobar.py" "$talvero" "$d/p2" "$d" || falla "exportar volnivel: values differ"
 
 # dimagreg reports: the work files beside the report, or in the current directory.
 d=$tmp/dimagreg

@@ -3,10 +3,10 @@
 they came from, read here from their record layouts: every unit of every
 D<n>.DD, every pair of every R<i>_<j>_<code>.REG and every item of every
 V<n>.VX has its row, each number gives back its stored 6-byte value with the
-fewest digits, and NA stands exactly where a value is not computable (a bias
-companion not positive; the polarization values without siglapo.txt).
+fewest digits, and NA stands exactly where the list of values' rule puts it
+(a bias companion not positive; the polarization values without siglapo.txt).
 
-    exportar_comprobar.py DIR CSV_DIR
+    exportar_comprobar.py TALVERO DIR CSV_DIR
 """
 import csv
 import glob
@@ -15,11 +15,11 @@ import re
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'apoyo'))
-from exportados import (NOMBRES_VECTOR, NOMBRES_VOLATILIDAD, leer_dd, leer_reg,  # noqa: E402
-                        leer_vx, numero_exacto)
-from real6 import codificar, valor  # noqa: E402
+from exportados import (celda_esperada, de_tabla, leer_dd, leer_reg, leer_vx,  # noqa: E402
+                        lista_valores, numero_exacto)
 
 fallos = []
+lista = []
 
 
 def numero(texto, b, donde):
@@ -44,6 +44,17 @@ def codigos(it, nivel, primero, ultimo):
 def unidad(fila, it, nivel, donde, sufijo=''):
     if fila['nivel' + sufijo] != str(nivel) or fila['nombre' + sufijo] != it['nombre']:
         fallos.append('%s: level or name differ' % donde)
+
+
+def valores_fila(fila, valores, crudos, donde, posiciones=True):
+    """The row's value cells against the stored values, by the list's rules."""
+    for k, v in enumerate(valores):
+        texto = fila[v['nombre']]
+        esperado = celda_esperada(valores, crudos, k, posiciones)
+        if esperado is None:
+            numero(texto, crudos[k], '%s %s' % (donde, v['nombre']))
+        elif texto != esperado:
+            fallos.append('%s %s: %s, expected %s' % (donde, v['nombre'], texto, esperado))
 
 
 def fila_item(por_clave, tabla, it, nivel, primero, ultimo):
@@ -73,25 +84,7 @@ def comprobar_indices(d, salida, primero, ultimo, posiciones):
             fila, donde = fila_item(por_clave, 'indices.csv', it, nivel, primero, ultimo)
             if fila is None:
                 continue
-            for i, nombre in enumerate(NOMBRES_VECTOR):
-                texto = fila[nombre]
-                if 13 <= i <= 26:
-                    par = i - (i - 13) % 2
-                    calculable = valor(valores[par + 1]) > 0
-                    if i == par or par < 19:
-                        if not calculable:
-                            if texto != 'NA':
-                                fallos.append('%s %s: %s, expected NA' % (donde, nombre, texto))
-                            continue
-                    else:
-                        if texto != ('1' if calculable else '0'):
-                            fallos.append('%s %s: %s' % (donde, nombre, texto))
-                        continue
-                if i >= 42 and not posiciones:
-                    if texto != 'NA':
-                        fallos.append('%s %s: %s, expected NA' % (donde, nombre, texto))
-                    continue
-                numero(texto, valores[i], '%s %s' % (donde, nombre))
+            valores_fila(fila, de_tabla(lista, 'indices.csv'), valores, donde, posiciones)
     if total != len(filas):
         fallos.append('indices.csv: %d rows for %d items' % (len(filas), total))
     return total
@@ -115,9 +108,8 @@ def comprobar_regionalismo(d, salida, primero, ultimo):
                 continue
             unidad(fila, sup, i, donde, '_superior')
             unidad(fila, it, j, donde, '_inferior')
-            numero(fila['pane_superior'], pane, donde + ' pane_superior')
-            for nombre, b in zip(['VRta', 'VRtaD', 'VRDe', 'VRD'], valores):
-                numero(fila[nombre], b, '%s %s' % (donde, nombre))
+            # pane_superior, a header record, then the unit's values.
+            valores_fila(fila, de_tabla(lista, 'regionalismo.csv'), [pane] + valores, donde)
     if total != len(filas):
         fallos.append('regionalismo.csv: %d rows for %d pairs' % (len(filas), total))
     return total
@@ -140,15 +132,15 @@ def comprobar_volatilidad(d, salida, primero, ultimo):
                 continue
             if (fila['periodo_2'], fila['periodo_1']) != (str(e2), str(e1)):
                 fallos.append('%s: period labels differ' % donde)
-            for nombre, b in zip(NOMBRES_VOLATILIDAD, valores):
-                numero(fila[nombre], b, '%s %s' % (donde, nombre))
+            valores_fila(fila, de_tabla(lista, 'volatilidad.csv'), valores, donde)
     if total != len(filas):
         fallos.append('volatilidad.csv: %d rows for %d items' % (len(filas), total))
     return total
 
 
 def main():
-    d, salida = sys.argv[1], sys.argv[2]
+    lista.extend(lista_valores(sys.argv[1]))
+    d, salida = sys.argv[2], sys.argv[3]
     cg = open(os.path.join(d, 'cgNivelo.aux'), 'rb').read()
     ultimo, primero = cg[0], cg[1]
     posiciones = os.path.exists(os.path.join(d, 'siglapo.txt'))

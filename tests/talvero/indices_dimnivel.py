@@ -2,10 +2,10 @@
 """talvero indices against dimnivel on the same data: every value of every
 unit of the CSV files written by `talvero indices` (whole table, by region,
 by province) gives back, digit for digit, the value dimnivel stored in the
-level index file of that level, with NA exactly where the companion says
-not computable.
+level index file of that level, with NA exactly where the list of values'
+rule and the stored companion say not computable.
 
-    indices_dimnivel.py DIR_DIMNIVEL TOTAL.csv REGION.csv PROV.csv
+    indices_dimnivel.py TALVERO DIR_DIMNIVEL TOTAL.csv REGION.csv PROV.csv
     indices_dimnivel.py posiciones siglapo.txt siglas.csv > POS.csv
 
 The second form writes the positions of a siglapo.txt under the table's
@@ -16,34 +16,22 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'apoyo'))
-from exportados import NOMBRES_VECTOR, leer_dd, numero_exacto  # noqa: E402
-from real6 import valor  # noqa: E402
-
-PARES = [(13 + 2 * i, i < 3) for i in range(7)]  # (index of the value, has an r2)
+from exportados import celda_esperada, de_tabla, leer_dd, lista_valores, numero_exacto  # noqa: E402
 
 
-def comprobar_fila(fila, valores, con_posiciones, donde):
+def comprobar_fila(fila, valores, crudos, donde):
+    """The values of D<n>.DD (crudos, by position) against the row."""
     fallos = []
-    na = set()
-    for i, r2 in PARES:
-        if valor(valores[i + 1]) <= 0:
-            na.add(i)
-            if r2:
-                na.add(i + 1)
-    if not con_posiciones:
-        na.update(range(42, 46))
-    for i, nombre in enumerate(NOMBRES_VECTOR):
-        texto = fila[nombre]
-        if i in na:
-            if texto != 'NA':
-                fallos.append('%s %s: %s, expected NA' % (donde, nombre, texto))
-        elif i in (20, 22, 24, 26):  # robust companions: 1 or 0
-            if texto != ('1' if valor(valores[i]) > 0 else '0'):
-                fallos.append('%s %s: %s' % (donde, nombre, texto))
-        else:
-            error = numero_exacto(texto, valores[i])
+    de_fichero = [crudos[int(v['posicion']) - 1] for v in valores]
+    for k, v in enumerate(valores):
+        texto = fila[v['nombre']]
+        esperado = celda_esperada(valores, de_fichero, k)
+        if esperado is None:
+            error = numero_exacto(texto, de_fichero[k])
             if error:
-                fallos.append('%s %s: %s' % (donde, nombre, error))
+                fallos.append('%s %s: %s' % (donde, v['nombre'], error))
+        elif texto != esperado:
+            fallos.append('%s %s: %s, expected %s' % (donde, v['nombre'], texto, esperado))
     return fallos
 
 
@@ -66,7 +54,10 @@ def posiciones(siglapo, siglas):
 def main():
     if sys.argv[1] == 'posiciones':
         return posiciones(sys.argv[2], sys.argv[3])
-    directorio, ficheros = sys.argv[1], sys.argv[2:5]
+    # The values of talvero indices that dimnivel stores too.
+    valores = [v for v in de_tabla(lista_valores(sys.argv[1]), 'talvero indices')
+               if v['fichero'] == 'D<n>.DD']
+    directorio, ficheros = sys.argv[2], sys.argv[3:6]
     fallos = []
     for nivel, fichero in enumerate(ficheros):
         filas = list(csv.DictReader(open(fichero, encoding='utf-8')))
@@ -76,7 +67,7 @@ def main():
             continue
         codigos = ['codigo_1', 'codigo_2'][:nivel]
         por_clave = {tuple(int(f[c]) for c in codigos): f for f in filas}
-        for it, valores in items:
+        for it, crudos in items:
             clave = tuple(it['codigos'][1:nivel + 1])
             fila = por_clave.get(clave)
             donde = '%s %s' % (os.path.basename(fichero), it['nombre'])
@@ -89,7 +80,7 @@ def main():
             error = numero_exacto(fila['votos'], it['votos'])
             if error:
                 fallos.append('%s votos: %s' % (donde, error))
-            fallos += comprobar_fila(fila, valores, True, donde)
+            fallos += comprobar_fila(fila, valores, crudos, donde)
     for f in fallos[:40]:
         print(f)
     print('%d differences' % len(fallos))

@@ -17,4 +17,4 @@ tabla=$raiz/examples/datos/es_congreso_2019_11.csv
 "$talvero" indices "$tabla" --posiciones "$tmp/pos.csv" -o "$tmp/total.csv"
 "$talvero" indices "$tabla" --por Region --posiciones "$tmp/pos.csv" -o "$tmp/region.csv"
 "$talvero" indices "$tabla" --por district_code --posiciones "$tmp/pos.csv" >"$tmp/prov.csv"
-python3 "$aqui/indices_dimnivel.py" "$tmp/niveles/nov2019" "$tmp/total.csv" "$tmp/region.csv" "$tmp/prov.csv"
+python3 "$aqui/indices_dimnivel.py" "$talvero" "$tmp/niveles/nov2019" "$tmp/total.csv" "$tmp/region.csv" "$tmp/prov.csv"

@@ -19,7 +19,7 @@ import sys
 from fractions import Fraction
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'apoyo'))
-from exportados import NOMBRES_VECTOR, numero_exacto  # noqa: E402
+from exportados import numero_exacto  # noqa: E402
 from real6 import codificar  # noqa: E402
 
 LINEAS = [  # label of the report, CSV column
@@ -114,8 +114,8 @@ def main():
     lmax = impresos['Indice de Lijphart de máxima desviación (%)']
     if redondeo(fila['Lmax'], 3) != lmax[0] or '(Partido = %s)' % fila['Lmax_partido'] not in lmax[1]:
         fallos.append('Lmax: %s %s, report %s%s' % (fila['Lmax'], fila['Lmax_partido'], *lmax))
-    for col in NOMBRES_VECTOR + ['votos', 'escanos', 'partidos']:
-        if fila[col] != 'NA':
+    for col in fila:
+        if col not in ('titulo', 'fichero') and fila[col] != 'NA':
             error = numero_exacto(fila[col], codificar(Fraction(fila[col])))
             if error:
                 fallos.append('%s: %s' % (col, error))

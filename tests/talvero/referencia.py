@@ -1,9 +1,13 @@
 #!/usr/bin/env python3
-"""Keeps docs/indices.md true to what the programs write: every column of the
-tables `talvero exportar` and `talvero indices` write is described there (a
-value column under a heading of its own), every column a heading names is
-written by some table, and every report label the reference quotes is printed
-in the pinned report of a test case.
+"""Keeps docs/indices.md and the list of values (`talvero valores`) true to
+what the programs write: every table's value columns are the list's values
+of that table, in its order; every column of the tables `talvero exportar`
+and `talvero indices` write is described in the reference (a value column
+under a heading of its own, the one its entry of the list points to), every
+column a heading names is written by some table; the tables of the level
+files' values at a glance are the list's positions, codes and NA rules; and
+every report label the reference quotes is printed in the pinned report of a
+test case.
 
     referencia.py TALVERO VOLAGREG
 """
@@ -39,6 +43,12 @@ def ejecutar(args, cwd):
     r = subprocess.run([talvero] + args, cwd=cwd, capture_output=True, text=True)
     if r.returncode != 0:
         sys.exit('talvero %s failed: %s' % (' '.join(args), r.stderr))
+    return r.stdout
+
+
+def ancla(titulo):
+    """The anchor of a heading, as GitHub makes it."""
+    return re.sub(r'[^\w\- ]', '', titulo.strip().lower()).replace(' ', '-')
 
 
 # The tables, as the commands write them; the value columns follow the unit's.
@@ -70,19 +80,28 @@ with tempfile.TemporaryDirectory() as tmp:
     ejecutar(['indices', 't.csv', '--partido', 'partido', '--votos', 'v', '--escanos', 'e',
               '--nivel', 'Zona=zona', '--por', 'Zona', '-o', 'i.csv'], d)
     tablas['talvero indices'] = cabecera(os.path.join(d, 'i.csv'))
+    # The list, on standard output and into a file.
+    texto_lista = ejecutar(['valores'], tmp)
+    ejecutar(['valores', '-o', 'valores.csv'], tmp)
+    with open(os.path.join(tmp, 'valores.csv'), encoding='utf-8', newline='') as f:
+        if f.read() != texto_lista:
+            fallos.append('talvero valores -o writes another list')
+lista = list(csv.DictReader(texto_lista.splitlines()))
 
-primera_valor = {'indices': 'SL', 'dimagreg': 'SL', 'talvero indices': 'SL',
-                 'volatilidad': 'cob_votos_2', 'regionalismo': 'pane_superior',
-                 'volagreg': 'VT_e'}
+# The name each table has in the list's column tablas.
+en_lista = {'indices': 'indices.csv', 'dimagreg': 'NOMBRE_indices.csv',
+            'talvero indices': 'talvero indices', 'volatilidad': 'volatilidad.csv',
+            'volagreg': 'NOMBRE_volatilidad.csv', 'regionalismo': 'regionalismo.csv'}
 encabezados = [l for l in doc.splitlines() if l.startswith('#')]
 en_encabezado = {n for l in encabezados for n in re.findall(r'`([^`]+)`', l)}
 spans = set(re.findall(r'`([^`]+)`', doc))
 escritos = set()
 for tabla, columnas in tablas.items():
-    if primera_valor[tabla] not in columnas:
-        fallos.append('%s: no column %s' % (tabla, primera_valor[tabla]))
+    valores = [v['nombre'] for v in lista if en_lista[tabla] in v['tablas'].split(', ')]
+    if not valores or columnas[-len(valores):] != valores:
+        fallos.append('%s: the value columns are not those of the list: %s' % (tabla, columnas))
         continue
-    k = columnas.index(primera_valor[tabla])
+    k = len(columnas) - len(valores)
     for c in columnas[:k]:
         # codigo_0 ... as codigo_<L>; a regionalism unit's columns by their suffix.
         base = re.sub(r'_(superior|inferior)$', '', c)
@@ -95,10 +114,29 @@ for tabla, columnas in tablas.items():
         escritos.add(c)
         if c not in en_encabezado:
             fallos.append('%s: column %s has no heading' % (tabla, c))
-# The table of the 46 values at a glance, in the columns' order.
-glance = re.findall(r'^\| \d+ \| (\w+) \|', doc, re.M)
-if glance != tablas['indices'][tablas['indices'].index('SL'):]:
-    fallos.append('the table of the 46 values is not in the order of indices.csv: %s' % glance)
+# Every entry of the list points to the heading that names it.
+anclas = {ancla(l.lstrip('#')): set(re.findall(r'`([^`]+)`', l)) for l in encabezados}
+for v in lista:
+    a = v['referencia'].removeprefix('indices.md#')
+    if v['nombre'] not in anclas.get(a, ()):
+        fallos.append('%s: its reference %s is not a heading that names it' % (v['nombre'], v['referencia']))
+# The tables of the level files' values at a glance: position, name, code, NA rule.
+por_fichero = {}
+for v in lista:
+    if v['posicion'] != 'NA':
+        por_fichero.setdefault(v['fichero'], []).append(
+            [v['posicion'], v['nombre'], '—' if v['codigo'] == 'NA' else v['codigo'], v['na']])
+tablas_glance = re.findall(r'^\| v \| CSV name \| \w+ code \| NA \| value \|\n\|[-|]+\|\n((?:\|.*\n)+)',
+                           doc, re.M)
+if len(tablas_glance) != len(por_fichero):
+    fallos.append('%d tables of values at a glance for %d level files' % (len(tablas_glance), len(por_fichero)))
+for filas, (fichero, esperadas) in zip(tablas_glance, por_fichero.items()):
+    leidas = [[c.strip() for c in f.strip('|').split('|')][:4] for f in filas.splitlines()]
+    if len(leidas) != len(esperadas):
+        fallos.append('%s: %d values at a glance, %d in the list' % (fichero, len(leidas), len(esperadas)))
+    for leida, esperada in zip(leidas, esperadas):
+        if leida != esperada:
+            fallos.append('%s at a glance: %s, in the list %s' % (fichero, leida, esperada))
 # A heading that names a column no table writes.
 for n in sorted(en_encabezado - escritos):
     if re.fullmatch(r'[A-Za-z][A-Za-z0-9_]*', n):
