@@ -1,4 +1,4 @@
-// talvero indices: the 46 values of every unit of a results table
+// talvero indices: the index values of every unit of a results table
 // (tablas/indices.h), out as CSV in the layout of exportar's indices.csv.
 #include <cerrno>
 #include <cmath>
@@ -18,6 +18,7 @@
 #include "resultados/unidades.h"
 #include "subcomando.h"
 #include "tablas/indices.h"
+#include "valores/valores.h"
 
 namespace talvero {
 namespace {
@@ -71,8 +72,9 @@ void AltaIndices(CLI::App& app) {
   auto o = std::make_shared<Opciones>();
   CLI::App* sub = app.add_subcommand(
       "indices",
-      "Los 46 índices de cada unidad de una tabla de resultados (CSV), sin directorio de "
-      "trabajo; la salida tiene la forma de indices.csv de «talvero exportar»");
+      "Los " + std::to_string(Cuenta(kIndicesCalculo)) +
+          " índices de cada unidad de una tabla de resultados (CSV), sin directorio de "
+          "trabajo; la salida tiene la forma de indices.csv de «talvero exportar»");
   sub->add_option("TABLA", o->fichero, "Tabla de resultados (CSV), una fila por unidad y partido")
       ->required()
       ->type_name("FICHERO");

@@ -1,8 +1,9 @@
 // The table route: what the suite computes, straight from a source of
 // results rows (a table file, or columns in memory), as tidy tables.
 //
-// The indices: the 46 values of every unit of a level, computed as dimnivel
-// computes them, in the layout of exportar's indices.csv.
+// The indices: the values of a party table (valores.h) of every unit of a
+// level, computed as dimnivel computes them, in the layout of exportar's
+// indices.csv.
 #pragma once
 #include <functional>
 #include <string>
@@ -29,7 +30,7 @@ struct Aviso {
 
 // The columns of the table of a source with `niveles` levels below the whole:
 // nivel, nombre_nivel, codigo_0 ... codigo_<niveles>, nombre, votos,
-// escanos, tipo_distrito and the 46 values.
+// escanos, tipo_distrito and the values.
 std::vector<Columna> ColumnasIndices(std::size_t niveles);
 
 // Every unit of `lector` computed; `fila` gets their rows in the order of
