@@ -12,15 +12,17 @@ namespace {
 Celda N(long double x) { return Celda::Numero(x); }
 
 TEST(Estadisticas, PorNivelSinNAniColumnasDeTextoNiCodigos) {
+  // A party's row number and a flag are values but no measures: no summary.
   Tabla t{"indices",
           {{"nivel", "", false}, {"codigo_1", "", false}, {"nombre", "", true},
-           {"Gmc", "G", false}, {"CS", "", false}},
+           {"Gmc", "G", false}, {"Lmax_partido", "", false}, {"CS", "", false},
+           {"Robu_ok", "", false}},
           {}};
-  t.filas = {{N(0), Celda::NA(), Celda::Texto("Todo"), N(5), Celda::NA()},
-             {N(1), N(1), Celda::Texto("a"), N(3), N(2)},
-             {N(1), N(2), Celda::Texto("b"), N(1), Celda::NA()},
-             {N(1), N(3), Celda::Texto("c"), N(8), N(4)},
-             {N(1), N(4), Celda::Texto("d"), N(4), N(6)}};
+  t.filas = {{N(0), Celda::NA(), Celda::Texto("Todo"), N(5), N(1), Celda::NA(), N(0)},
+             {N(1), N(1), Celda::Texto("a"), N(3), N(2), N(2), N(1)},
+             {N(1), N(2), Celda::Texto("b"), N(1), N(1), Celda::NA(), N(0)},
+             {N(1), N(3), Celda::Texto("c"), N(8), N(3), N(4), N(1)},
+             {N(1), N(4), Celda::Texto("d"), N(4), N(1), N(6), N(1)}};
   const Tabla e = EstadisticasNiveles(t);
   ASSERT_EQ(e.columnas.size(), 4u);
   EXPECT_EQ(e.columnas[2].nombre, "Gmc");
