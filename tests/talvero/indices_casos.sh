@@ -31,7 +31,8 @@ grep -q 'línea 4: aviso: una unidad sin votos' err.txt || { echo "no warning"; 
 grep -q ';1,923076923074;' s.csv || { echo "N_e of A missing"; fallos=1; }
 printf 'etiqueta,posicion\n"Partido de nombre muy largo con tildes àéí",2\nB,8\n' >pos.csv
 "$talvero" indices t.csv --partido partido --votos v --escanos e --nivel Zona=zona --por Zona \
-  --posiciones pos.csv 2>/dev/null | awk -F, 'NR == 2 {print $(NF-3), $(NF-2), $(NF-1), $NF}' >pol.txt
+  --posiciones pos.csv 2>/dev/null | awk -F, 'NR == 1 {for (i = 1; i <= NF; i++) c[$i] = i}
+    NR == 2 {print $c["PSa"], $c["PP_e"], $c["PP_p"], $c["DiPP"]}' >pol.txt
 # Sartori 8 - 2; PP electoral 0.6*0.4*36 = 8.64, parliamentary 0.8*0.2*36 = 5.76;
 # their difference from the two stored values.
 [ "$(cat pol.txt)" = "6 8.64 5.76 2.879999999997" ] || { echo "polarization: $(cat pol.txt)"; fallos=1; }
