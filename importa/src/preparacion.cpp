@@ -6,6 +6,7 @@
 #include "plataforma/ficheros.h"
 #include "plataforma/rechazo.h"
 #include "plataforma/texto.h"
+#include "resultados/mapas.h"
 
 namespace talvero {
 namespace {
@@ -19,49 +20,21 @@ TablaSiglas Siglas(const std::string& trabajo) {
   return t;
 }
 
-// The acronym a row of a mapping names: by label (etiqueta) or by acronym (sigla).
-struct Nombrador {
-  std::map<std::string, std::string> de_etiqueta;
-  long col_etiqueta, col_sigla;
+// The acronym a row of a mapping names: its label's in the table, else the
+// acronym it gives ("" for neither).
+class Nombrador {
+ public:
+  explicit Nombrador(const Importacion& im) {
+    for (const auto& e : im.etiquetas) de_etiqueta_[e.texto] = im.siglas[e.sigla];
+  }
+  std::string Sigla(const NombrePartido& p) const {
+    if (auto e = de_etiqueta_.find(p.etiqueta); e != de_etiqueta_.end()) return e->second;
+    return Cp437(p.sigla);
+  }
 
-  Nombrador(const Importacion& im, const LectorCsv& csv, const char* que) {
-    for (const auto& e : im.etiquetas) de_etiqueta[e.texto] = im.siglas[e.sigla];
-    col_etiqueta = csv.Columna("etiqueta", que, false);
-    col_sigla = csv.Columna("sigla", que, false);
-    if (col_etiqueta < 0 && col_sigla < 0) csv.Columna("etiqueta", que + std::string(" (o sigla)"), true);
-  }
-  // "" when the row names no acronym of the table.
-  std::string Sigla(const LectorCsv& csv) const {
-    if (col_etiqueta >= 0) {
-      auto e = de_etiqueta.find(csv.Texto(col_etiqueta));
-      if (e != de_etiqueta.end()) return e->second;
-    }
-    return col_sigla >= 0 ? Cp437(csv.Texto(col_sigla)) : "";
-  }
+ private:
+  std::map<std::string, std::string> de_etiqueta_;
 };
-
-// A number as the suite's text files write it: a sign, digits, an optional
-// fraction and an optional exponent.
-bool EsNumero(const std::string& p) {
-  std::size_t i = 0;
-  auto signo = [&] {
-    if (i < p.size() && (p[i] == '+' || p[i] == '-')) ++i;
-  };
-  auto digitos = [&] {
-    const std::size_t desde = i;
-    while (i < p.size() && p[i] >= '0' && p[i] <= '9') ++i;
-    return i > desde;
-  };
-  signo();
-  if (!digitos()) return false;
-  if (i < p.size() && p[i] == '.' && (++i, !digitos())) return false;
-  if (i < p.size() && (p[i] == 'e' || p[i] == 'E')) {
-    ++i;
-    signo();
-    if (!digitos()) return false;
-  }
-  return i == p.size();
-}
 
 }  // namespace
 
@@ -79,21 +52,18 @@ void MarcarPane(const Importacion& im, const std::string& trabajo, double pane) 
 
 void EscribirClases(const Importacion& im, const std::string& trabajo, const std::string& ruta) {
   TablaSiglas t = Siglas(trabajo);
-  LectorCsv csv(ruta);
-  Nombrador nombrador(im, csv, "tabla de clases");
-  long col_clase = csv.Columna("clase", "tabla de clases", true);
+  const Nombrador nombrador(im);
   std::map<std::string, std::size_t> clase_de;      // class name -> index
   std::map<std::string, std::size_t> en_clase;      // acronym -> class
   std::vector<std::vector<std::string>> miembros;
-  while (csv.Siguiente()) {
-    std::string s = nombrador.Sigla(csv), c = csv.Texto(col_clase);
-    if (c.empty()) csv.Rechazar(col_clase, "clase vacía");
+  for (const FilaClase& f : LeerClases(ruta)) {
+    const std::string s = nombrador.Sigla(f.partido);
     if (s.empty() || t.Buscar(s) < 0) continue;  // not in this table
-    auto [k, nueva] = clase_de.emplace(c, miembros.size());
+    auto [k, nueva] = clase_de.emplace(f.clase, miembros.size());
     if (nueva) miembros.emplace_back();
     auto [antes, primera] = en_clase.emplace(s, k->second);
     if (!primera && antes->second != k->second)
-      csv.Rechazar(col_clase, "la sigla " + Utf8(s) + " está ya en otra clase");
+      throw Rechazo(ruta, f.partido.linea, 0, "la sigla " + Utf8(s) + " está ya en otra clase");
     if (primera) miembros[k->second].push_back(s);
   }
   // every acronym a block of its own, a class where its first member stands
@@ -112,17 +82,14 @@ void EscribirClases(const Importacion& im, const std::string& trabajo, const std
 }
 
 void EscribirPosiciones(const Importacion& im, const std::string& trabajo, const std::string& ruta) {
-  LectorCsv csv(ruta);
-  Nombrador nombrador(im, csv, "tabla de posiciones");
-  long col_pos = csv.Columna("posicion", "tabla de posiciones", true);
+  const Nombrador nombrador(im);
   std::vector<std::pair<std::string, std::vector<std::string>>> bloques;
   std::map<std::string, std::size_t> bloque_de;
-  while (csv.Siguiente()) {
-    std::string s = nombrador.Sigla(csv), p = csv.Texto(col_pos);
-    if (!EsNumero(p)) csv.Rechazar(col_pos, "«" + p + "» no es un número");
+  for (const FilaPosicion& f : LeerPosiciones(ruta)) {
+    const std::string s = nombrador.Sigla(f.partido);
     if (s.empty()) continue;
-    auto [b, nuevo] = bloque_de.emplace(p, bloques.size());
-    if (nuevo) bloques.push_back({p, {}});
+    auto [b, nuevo] = bloque_de.emplace(f.texto, bloques.size());
+    if (nuevo) bloques.push_back({f.texto, {}});
     bloques[b->second].second.push_back(s);
   }
   SalidaTexto f;

@@ -1,10 +1,7 @@
 // talvero indices: the index values of every unit of a results table
 // (tablas/indices.h), out as CSV in the layout of exportar's indices.csv.
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
 #include <iostream>
-#include <unordered_map>
+#include <memory>
 
 #include <CLI/CLI.hpp>
 
@@ -13,7 +10,9 @@
 #include "plataforma/real6.h"
 #include "plataforma/rechazo.h"
 #include "opciones.h"
-#include "resultados/csv.h"
+#include "importa/importacion.h"
+#include "plataforma/texto.h"
+#include "resultados/mapas.h"
 #include "resultados/tabla.h"
 #include "resultados/unidades.h"
 #include "subcomando.h"
@@ -26,38 +25,31 @@ namespace {
 struct Opciones {
   OpcionesTabla tabla;
   OpcionesIndices indices;
-  std::string fichero, por, posiciones, salida;
+  std::string fichero, por, posiciones, siglas, salida;
   std::string decimal = ".";
   bool sumar_duplicados = false;
 };
 
-// The positions table, as for talvero preparar: a column etiqueta (the
-// party's label in the results table) and a column posicion (0 or below:
-// none).
-std::unordered_map<std::string, long double> LeerPosiciones(const std::string& fichero) {
-  LectorCsv csv(fichero);
-  const long col_etiqueta = csv.Columna("etiqueta", "tabla de posiciones", true);
-  const long col_posicion = csv.Columna("posicion", "tabla de posiciones", true);
-  std::unordered_map<std::string, long double> posiciones;
-  std::unordered_map<std::string, long> lineas;
-  while (csv.Siguiente()) {
-    const std::string etiqueta = csv.Texto(col_etiqueta), texto = csv.Texto(col_posicion);
-    char* fin = nullptr;
-    errno = 0;
-    const long double x = std::strtold(texto.c_str(), &fin);
-    if (texto.empty() || *fin != '\0' || errno == ERANGE || !std::isfinite(x) || std::fabs(x) > 1e30L)
-      csv.Rechazar(col_posicion, "posición no válida: «" + texto + "»");
-    if (auto [it, nuevo] = lineas.emplace(etiqueta, csv.Linea()); !nuevo)
-      csv.Rechazar(col_etiqueta, "el partido «" + etiqueta + "» ya tiene posición en la línea " +
-                                     std::to_string(it->second));
-    posiciones[etiqueta] = R6(x);
+// The positions by label and by acronym (the label's of --siglas, else the
+// one talvero importar makes from it), as for talvero preparar.
+void Posiciones(Opciones& o) {
+  for (const FilaPosicion& f : LeerPosiciones(o.posiciones)) {
+    const long double x = R6(f.valor);
+    if (!f.partido.etiqueta.empty()) o.indices.posiciones.emplace(f.partido.etiqueta, x);
+    else o.indices.posiciones_sigla.emplace(Cp437(f.partido.sigla), x);
   }
-  return posiciones;
+  if (o.indices.posiciones_sigla.empty()) return;
+  auto mapa = std::make_shared<MapaSiglas>();
+  if (!o.siglas.empty()) *mapa = LeerMapaSiglas(o.siglas);
+  o.indices.sigla = [mapa](const std::string& etiqueta) {
+    auto s = mapa->sigla.find(etiqueta);
+    return s != mapa->sigla.end() ? s->second : SiglaDeEtiqueta(etiqueta);
+  };
 }
 
 // Every unit computed and written as CSV.
 void Indices(Opciones& o, std::ostream& out) {
-  if (!o.posiciones.empty()) o.indices.posiciones = LeerPosiciones(o.posiciones);
+  if (!o.posiciones.empty()) Posiciones(o);
   LectorUnidades lector(o.fichero, o.tabla, [&o](const auto& n) { return NivelPor(n, o.por); },
                         o.sumar_duplicados);
   const char d = o.decimal[0];
@@ -83,8 +75,14 @@ void AltaIndices(CLI::App& app) {
                   "código); sin él, la tabla entera")
       ->type_name("NIVEL");
   sub->add_option("--posiciones", o->posiciones,
-                  "CSV con las columnas etiqueta (del partido) y posicion (izquierda-derecha), "
-                  "para los índices de polarización (sin él, NA)")
+                  "CSV etiqueta (o sigla),posicion (izquierda-derecha) para los índices de "
+                  "polarización (sin él, NA)")
+      ->check(CLI::ExistingFile.description(""))
+      ->type_name("FICHERO");
+  sub->add_option("--siglas", o->siglas,
+                  "CSV etiqueta,sigla: las siglas por las que --posiciones nombra partidos, como "
+                  "en talvero importar")
+      ->check(CLI::ExistingFile.description(""))
       ->type_name("FICHERO");
   sub->add_option("-o,--salida", o->salida, "Fichero CSV de salida (por omisión, la salida estándar)")
       ->type_name("FICHERO");

@@ -80,7 +80,7 @@ class Calculo {
     TablaPartidos& t = h.t;
     t.resize(orden.size());
     for (std::size_t k = 0; k < orden.size(); ++k) {
-      if (!o_.posiciones.empty()) t[k].sigla = *orden[k].second->etiqueta;  // only the positions use it
+      if (o_.ConPosiciones()) t[k].sigla = *orden[k].second->etiqueta;  // only the positions use it
       t[k].votos = static_cast<long double>(orden[k].first);
       t[k].escanos = R6(static_cast<long double>(orden[k].second->escanos));
       t[k].desviacion = 0;
@@ -90,12 +90,9 @@ class Calculo {
     long double V = 0, S = 0;
     TotalesYCuotas(t, n, V, S);
     PonerPosicionesTabla poner;
-    if (!o_.posiciones.empty())
+    if (o_.ConPosiciones())
       poner = [this](TablaPartidos& tabla, int ultimo) {
-        for (int i = 0; i <= ultimo; ++i) {
-          auto it = o_.posiciones.find(tabla[i].sigla);
-          tabla[i].desviacion = it == o_.posiciones.end() ? 0 : it->second;
-        }
+        for (int i = 0; i <= ultimo; ++i) tabla[i].desviacion = o_.Posicion(tabla[i].sigla);
       };
     const VectorIndices v = CalcularVectorIndices(t, n, poner);
     Resultado r{u.claves, u.codigos, nivel_ < 0 ? o_.pais : u.nombre, u.votos, u.escanos, {}};
@@ -124,7 +121,7 @@ class Calculo {
       f.push_back(Celda::Numero(TipoDistrito(static_cast<std::uint16_t>(std::min(escanos, 65535.0L)))));
       VectorIndices v;
       std::copy(r.v.begin(), r.v.end(), v.begin());
-      for (Celda& c : CeldasValores(kIndicesCalculo, v, {.posiciones = !o_.posiciones.empty()}))
+      for (Celda& c : CeldasValores(kIndicesCalculo, v, {.posiciones = o_.ConPosiciones()}))
         f.push_back(std::move(c));
       fila(f);
     }
@@ -135,6 +132,13 @@ class Calculo {
 };
 
 }  // namespace
+
+long double OpcionesIndices::Posicion(const std::string& etiqueta) const {
+  if (auto p = posiciones.find(etiqueta); p != posiciones.end()) return p->second;
+  if (posiciones_sigla.empty()) return 0;
+  auto p = posiciones_sigla.find(sigla(etiqueta));
+  return p == posiciones_sigla.end() ? 0 : p->second;
+}
 
 std::vector<Columna> ColumnasIndices(std::size_t niveles) {
   std::vector<Columna> c = ColumnasUnidadItem(0, static_cast<int>(niveles));

@@ -145,7 +145,7 @@ rechazo 1 "repetida.csv, línea 4, columna 2 (partido): «X» se repite en la mi
   repetida.csv "${opciones[@]}"
 [ "$("$talvero" indices repetida.csv "${opciones[@]}" --sumar-duplicados | cut -d, -f6 | tail -1)" = 5 ] ||
   { echo "--sumar-duplicados: the rows not added up"; fallos=1; }
-rechazo 1 "doble.csv, línea 3, columna 1 (etiqueta): el partido «X» ya tiene posición en la línea 2" t.csv "${opciones[@]}" --posiciones doble.csv
+rechazo 1 "doble.csv, línea 3, columna 2 (posicion): «X» ya tiene la posición 1 en la línea 2" t.csv "${opciones[@]}" --posiciones doble.csv
 rechazo 1 "mala.csv, línea 3, columna 2 (posicion): posición no válida" t.csv "${opciones[@]}" --posiciones mala.csv
 rechazo 1 "no-existe.csv" no-existe.csv
 rechazo 2 "no es un nivel de la tabla" t.csv "${opciones[@]}" --por Provincia

@@ -18,3 +18,8 @@ tabla=$raiz/examples/datos/es_congreso_2019_11.csv
 "$talvero" indices "$tabla" --por Region --posiciones "$tmp/pos.csv" -o "$tmp/region.csv"
 "$talvero" indices "$tabla" --por district_code --posiciones "$tmp/pos.csv" >"$tmp/prov.csv"
 python3 "$aqui/indices_dimnivel.py" "$talvero" "$tmp/niveles/nov2019" "$tmp/total.csv" "$tmp/region.csv" "$tmp/prov.csv"
+# The bundled positions file names parties by acronym, as preparar read it for
+# dimnivel: with the acronym map, indices gives the same values.
+"$talvero" indices "$tabla" --por Prov --posiciones "$raiz/examples/datos/posiciones.csv" \
+  --siglas "$raiz/examples/datos/siglas.csv" >"$tmp/prov_siglas.csv"
+cmp "$tmp/prov.csv" "$tmp/prov_siglas.csv"

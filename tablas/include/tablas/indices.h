@@ -20,6 +20,14 @@ struct OpcionesIndices {
   // Each party's left-right position by its label (0 or below: none); with
   // none at all, the four polarization values are NA.
   std::unordered_map<std::string, long double> posiciones;
+  // By acronym, for a label without a position of its own: `sigla` gives a
+  // label's acronym.
+  std::unordered_map<std::string, long double> posiciones_sigla;
+  std::function<std::string(const std::string&)> sigla;
+
+  bool ConPosiciones() const { return !posiciones.empty() || !posiciones_sigla.empty(); }
+  // A label's position, 0 for none.
+  long double Posicion(const std::string& etiqueta) const;
 };
 
 // A unit left out, with the first line of its rows.
