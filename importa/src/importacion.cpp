@@ -10,6 +10,7 @@
 #include "formatos/siglas.h"
 #include "plataforma/rechazo.h"
 #include "plataforma/texto.h"
+#include "resultados/mapas.h"
 
 namespace talvero {
 namespace {
@@ -57,47 +58,6 @@ std::string Describir(const Unidad& u) {
 
 std::string Lineas(long a, long b) {
   return "líneas " + std::to_string(a) + " y " + std::to_string(b);
-}
-
-// Acronyms the user gives: etiqueta,sigla.
-std::map<std::string, std::string> LeerMapaSiglas(const std::string& ruta) {
-  std::map<std::string, std::string> mapa;
-  LectorCsv csv(ruta);
-  long ce = csv.Columna("etiqueta", "mapa de siglas", true);
-  long cs = csv.Columna("sigla", "mapa de siglas", true);
-  std::map<std::string, long> linea;
-  while (csv.Siguiente()) {
-    std::string e = csv.Texto(ce), s = csv.Texto(cs);
-    if (e.empty()) csv.Rechazar(ce, "etiqueta vacía");
-    std::string cp = Cp437(s);
-    bool control = std::any_of(cp.begin(), cp.end(),
-                               [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
-    if (s.empty() || cp.size() > 15 || s.find(' ') != std::string::npos || control ||
-        cp.find('?') != std::string::npos)
-      csv.Rechazar(cs, "«" + s + "» no es una sigla: de 1 a 15 caracteres de la página de "
-                                "códigos 437, sin blancos");
-    if (auto v = linea.find(e); v != linea.end())
-      csv.Rechazar(ce, "la etiqueta «" + e + "» ya tiene sigla en la línea " +
-                           std::to_string(v->second));
-    linea[e] = csv.Linea();
-    mapa[e] = cp;
-  }
-  return mapa;
-}
-
-// Unit names the user gives: nivel,codigo_fuente,nombre.
-std::map<std::pair<std::string, std::string>, std::string> LeerMapaNombres(const std::string& ruta) {
-  std::map<std::pair<std::string, std::string>, std::string> mapa;
-  LectorCsv csv(ruta);
-  long cn = csv.Columna("nivel", "mapa de nombres", true);
-  long cc = csv.Columna("codigo_fuente", "mapa de nombres", true);
-  long cm = csv.Columna("nombre", "mapa de nombres", true);
-  while (csv.Siguiente()) {
-    std::string n = csv.Texto(cm);
-    if (n.empty()) csv.Rechazar(cm, "nombre vacío");
-    mapa[{csv.Texto(cn), Clave(csv.Texto(cc))}] = n;
-  }
-  return mapa;
 }
 
 }  // namespace
@@ -309,7 +269,7 @@ class Importador {
   // Acronyms: the user's mapping first, then from the labels, made distinct.
   void Siglas() {
     std::map<std::string, std::string> mapa;
-    if (!Opciones().siglas.empty()) mapa = LeerMapaSiglas(Opciones().siglas);
+    if (!Opciones().siglas.empty()) mapa = LeerMapaSiglas(Opciones().siglas).sigla;
     for (auto& e : im_.etiquetas)
       if (auto m = mapa.find(e.texto); m != mapa.end()) {
         auto [s, nueva] = sigla_de_.emplace(m->second, static_cast<int>(im_.siglas.size()));
@@ -467,7 +427,7 @@ class Importador {
   // Names: the user's first, then the table's, as the suite reads them back;
   // the warnings of what was cut.
   void Nombres() {
-    std::map<std::pair<std::string, std::string>, std::string> nombres;
+    MapaNombres nombres;
     if (!Opciones().nombres.empty()) nombres = LeerMapaNombres(Opciones().nombres);
     int cortados = 0;
     for (std::size_t l = 0; l < n_; ++l)
