@@ -222,12 +222,11 @@ void AcumularIncrementos(const SiglasVolatilidad& siglas, TablaIncrementos& tabl
       j = buscar(p.sigla);
     }
     if (j < 0) continue;
-    // The sums on the values' bits: no x87 store or reload at each step.
-    SumarR6(tabla[j].votos, p.votos, !segundo);
-    SumarR6(cv, p.votos);
+    tabla[j].votos = segundo ? R6(tabla[j].votos + p.votos) : R6(tabla[j].votos - p.votos);
+    cv = R6(cv + p.votos);
     if (!EsCero(p.escanos)) {
-      SumarR6(tabla[j].escanos, p.escanos, !segundo);
-      SumarR6(ce, p.escanos);
+      tabla[j].escanos = segundo ? R6(tabla[j].escanos + p.escanos) : R6(tabla[j].escanos - p.escanos);
+      ce = R6(ce + p.escanos);
     }
   }
   if (cobertura) {

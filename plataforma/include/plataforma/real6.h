@@ -1,11 +1,9 @@
 // The 6-byte real of every binary file: biased exponent, 39 fraction bits, sign.
 #pragma once
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <utility>
 
 namespace talvero {
 
@@ -76,81 +74,6 @@ inline long double R6(long double x) {
 inline bool EsReal6(const Extendido& e) {
   const unsigned ex = e.se & 0x7FFF;
   return (ex == 0 && e.m == 0) || (ex != 0 && ex != 0x7FFF && (e.m >> 63) && !(e.m & 0xFFFFFF));
-}
-
-// R6(x + y) on the bits of two Real6 values (zero, or normal with the 24 low
-// significand bits zero), with the integer unit: the x87 sum rounds to 64
-// bits, to nearest even, and R6 then to 40, halves away from zero; either
-// zero gives +0. False (r untouched) when an operand is no Real6 value, when
-// their exponents differ by 64 or more, or when the sum leaves R6's direct
-// range: the caller then sums in the x87 unit.
-inline bool SumaR6Entera(Extendido x, Extendido y, Extendido& r) {
-  if (!EsReal6(x) || !EsReal6(y)) return false;
-  if (y.m == 0) std::swap(x, y);
-  if (x.m == 0) {  // 0 + y is y, which R6 keeps unless it is a zero
-    if (y.m == 0) {
-      r = {0, 0};
-      return true;
-    }
-    const int e = (y.se & 0x7FFF) - 16383;
-    if (e < -128 || e > 125) return false;
-    r = y;
-    return true;
-  }
-  int ex = x.se & 0x7FFF, ey = y.se & 0x7FFF;
-  if (ex < ey || (ex == ey && x.m < y.m)) {
-    std::swap(x, y);
-    std::swap(ex, ey);
-  }
-  const int d = ex - ey;
-  if (d >= 64) return false;
-  // |x| + |y| or |x| - |y| as an integer times 2^(ey - 16383 - 39).
-  using U128 = unsigned __int128;
-  const U128 mx = static_cast<U128>(x.m >> 24) << d, my = y.m >> 24;
-  const U128 s = (x.se ^ y.se) & 0x8000 ? mx - my : mx + my;
-  if (s == 0) {
-    r = {0, 0};
-    return true;
-  }
-  const std::uint64_t alto = static_cast<std::uint64_t>(s >> 64);
-  const int bits = alto ? 128 - std::countl_zero(alto)
-                        : 64 - std::countl_zero(static_cast<std::uint64_t>(s));
-  int corrimiento = bits - 64;  // the 64-bit value is q * 2^corrimiento
-  std::uint64_t q;
-  if (corrimiento > 0) {
-    q = static_cast<std::uint64_t>(s >> corrimiento);
-    const U128 resto = s & ((U128{1} << corrimiento) - 1), mitad = U128{1} << (corrimiento - 1);
-    if (resto > mitad || (resto == mitad && (q & 1))) {
-      if (++q == 0) {
-        q = std::uint64_t{1} << 63;
-        ++corrimiento;
-      }
-    }
-  } else {
-    q = static_cast<std::uint64_t>(s) << -corrimiento;
-  }
-  int e = corrimiento + ey + 24 - 16383;  // of the 64-bit value
-  if (e < -128 || e > 125) return false;
-  std::uint64_t q40 = (q >> 24) + ((q >> 23) & 1);
-  if (q40 >> 40) {
-    q40 >>= 1;
-    ++e;
-  }
-  r = {q40 << 24, static_cast<std::uint16_t>((x.se & 0x8000) | (e + 16383))};
-  return true;
-}
-
-// x = R6(x + y), or R6(x - y) with `restar`, through SumaR6Entera where it
-// answers: x and y read and x written as bits.
-inline void SumarR6(long double& x, const long double& y, bool restar = false) {
-  Extendido b = Partes(y), r;
-  if (restar) b.se ^= 0x8000;
-  if (SumaR6Entera(Partes(x), b, r)) {
-    std::memcpy(&x, &r.m, 8);
-    std::memcpy(reinterpret_cast<char*>(&x) + 8, &r.se, 2);
-  } else {
-    x = restar ? R6(x - y) : R6(x + y);
-  }
 }
 
 }  // namespace talvero
