@@ -30,6 +30,13 @@ std::vector<Columna> Sufijo(std::vector<Columna> c, const std::string& sufijo, c
 
 }  // namespace
 
+std::vector<Columna> ColumnasTablaRegionalismo(int primero, int ultimo, Seleccion s) {
+  std::vector<Columna> c = Sufijo(ColumnasUnidad(primero, ultimo), "_superior", "ámbito superior");
+  Anadir(c, Sufijo(ColumnasUnidad(primero, ultimo), "_inferior", "ámbito inferior"));
+  Anadir(c, ColumnasValores(s));
+  return c;
+}
+
 std::vector<Columna> ColumnasUnidadItem(int primero, int ultimo) {
   std::vector<Columna> c = ColumnasUnidad(primero, ultimo);
   Anadir(c, {{"votos", "Votos", false},
@@ -90,9 +97,7 @@ Tabla TablaIndicesDirectorio(BaseDatos& base) {
 Tabla TablaRegionalismoDirectorio(BaseDatos& base) {
   int ultimo, primero;
   LeerNivelesExtremos(base.Ruta(), ultimo, primero);
-  Tabla t{"regionalismo", Sufijo(ColumnasUnidad(primero, ultimo), "_superior", "ámbito superior"), {}};
-  Anadir(t.columnas, Sufijo(ColumnasUnidad(primero, ultimo), "_inferior", "ámbito inferior"));
-  Anadir(t.columnas, ColumnasValores(kRegionalismoFichero));
+  Tabla t{"regionalismo", ColumnasTablaRegionalismo(primero, ultimo, kRegionalismoFichero), {}};
   // pane_superior comes from the file's header, the other values from its items.
   static_assert(Lugar(kRegionalismoFichero, "pane_superior") == 0 &&
                 Cuenta(kRegionalismoFichero) == 1 + kFormatoRegional.valores);

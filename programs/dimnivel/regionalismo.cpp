@@ -5,6 +5,7 @@
 #include "dimnivel.h"
 #include "estadis/estadisticas.h"
 #include "formatos/palabras.h"
+#include "indices/indices.h"
 #include "indices/tabla.h"
 #include "plataforma/numeros.h"
 #include "plataforma/real6.h"
@@ -13,13 +14,6 @@
 
 namespace talvero {
 namespace {
-
-// 50 x the sum of abs(a_x - b_x), each step rounded to Real6.
-long double Disimilitud(const std::vector<long double>& a, const std::vector<long double>& b) {
-  long double suma = 0;
-  for (std::size_t x = 0; x < a.size(); ++x) suma = R6(suma + std::fabs(R6(a[x] - b[x])));
-  return R6(50 * suma);
-}
 
 bool Inferior(const RegItem& u, const RegItem& v, int i) {
   for (int k = u.primero; k <= i; ++k)

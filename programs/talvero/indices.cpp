@@ -7,10 +7,9 @@
 
 #include "exporta/escritores.h"
 #include "exporta/salida.h"
+#include "opciones.h"
 #include "plataforma/real6.h"
 #include "plataforma/rechazo.h"
-#include "opciones.h"
-#include "importa/importacion.h"
 #include "plataforma/texto.h"
 #include "resultados/mapas.h"
 #include "resultados/tabla.h"
@@ -30,21 +29,15 @@ struct Opciones {
   bool sumar_duplicados = false;
 };
 
-// The positions by label and by acronym (the label's of --siglas, else the
-// one talvero importar makes from it), as for talvero preparar.
+// The positions by label and by acronym, as for talvero preparar.
 void Posiciones(Opciones& o) {
+  auto& p = o.indices.posiciones;
   for (const FilaPosicion& f : LeerPosiciones(o.posiciones)) {
     const long double x = R6(f.valor);
-    if (!f.partido.etiqueta.empty()) o.indices.posiciones.emplace(f.partido.etiqueta, x);
-    else o.indices.posiciones_sigla.emplace(Cp437(f.partido.sigla), x);
+    if (!f.partido.etiqueta.empty()) p.por_etiqueta.emplace(f.partido.etiqueta, x);
+    else p.por_sigla.emplace(Cp437(f.partido.sigla), x);
   }
-  if (o.indices.posiciones_sigla.empty()) return;
-  auto mapa = std::make_shared<MapaSiglas>();
-  if (!o.siglas.empty()) *mapa = LeerMapaSiglas(o.siglas);
-  o.indices.sigla = [mapa](const std::string& etiqueta) {
-    auto s = mapa->sigla.find(etiqueta);
-    return s != mapa->sigla.end() ? s->second : SiglaDeEtiqueta(etiqueta);
-  };
+  if (!p.por_sigla.empty()) p.sigla = SiglaDe(o.siglas);
 }
 
 // Every unit computed and written as CSV.

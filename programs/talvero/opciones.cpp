@@ -3,6 +3,9 @@
 #include "opciones.h"
 
 #include <cctype>
+#include <memory>
+
+#include "resultados/mapas.h"
 
 namespace talvero {
 namespace {
@@ -130,7 +133,7 @@ void AnadirOpcionesImportar(CLI::App& sub, OpcionesImportar& o) {
                "Suma las filas repetidas de una unidad y un partido en vez de rechazarlas");
 }
 
-int NivelPor(const std::vector<ColumnasNivel>& niveles, const std::string& por) {
+int NivelPor(const std::vector<ColumnasNivel>& niveles, const std::string& por, const std::string& opcion) {
   if (por.empty()) return -1;
   std::string lista;
   for (std::size_t k = 0; k < niveles.size(); ++k) {
@@ -138,7 +141,16 @@ int NivelPor(const std::vector<ColumnasNivel>& niveles, const std::string& por) 
       return static_cast<int>(k);
     lista += (lista.empty() ? "" : ", ") + niveles[k].nivel + " (" + niveles[k].codigo + ")";
   }
-  throw CLI::ValidationError("--por", "«" + por + "» no es un nivel de la tabla: " + lista);
+  throw CLI::ValidationError(opcion, "«" + por + "» no es un nivel de la tabla: " + lista);
+}
+
+std::function<std::string(const std::string&)> SiglaDe(const std::string& siglas) {
+  auto mapa = std::make_shared<MapaSiglas>();
+  if (!siglas.empty()) *mapa = LeerMapaSiglas(siglas);
+  return [mapa](const std::string& etiqueta) {
+    auto s = mapa->sigla.find(etiqueta);
+    return s != mapa->sigla.end() ? s->second : SiglaDeEtiqueta(etiqueta);
+  };
 }
 
 }  // namespace talvero

@@ -1,6 +1,8 @@
 // The options shared by several subcommands.
 #pragma once
 #include <CLI/CLI.hpp>
+#include <functional>
+#include <string>
 
 #include "importa/importacion.h"
 #include "resultados/tabla.h"
@@ -17,6 +19,11 @@ void AnadirOpcionesImportar(CLI::App& sub, OpcionesImportar& o);
 
 // The level `por` names: its name of --nivel (ignoring case) or its code
 // column; -1 (the whole table) when empty. Anything else is a wrong command line.
-int NivelPor(const std::vector<ColumnasNivel>& niveles, const std::string& por);
+int NivelPor(const std::vector<ColumnasNivel>& niveles, const std::string& por,
+             const std::string& opcion = "--por");
+
+// The acronym of a label (CP437): that of the --siglas file `siglas` when
+// it has one (no file: ""), else the one talvero importar makes from it.
+std::function<std::string(const std::string&)> SiglaDe(const std::string& siglas);
 
 }  // namespace talvero

@@ -14,6 +14,7 @@ void AltaImportar(CLI::App& talvero);
 void AltaIndices(CLI::App& talvero);
 void AltaInforme(CLI::App& talvero);
 void AltaPreparar(CLI::App& talvero);
+void AltaRegionalismo(CLI::App& talvero);
 void AltaValores(CLI::App& talvero);
 
 // The OS path of one of the suite's programs, installed beside this one.

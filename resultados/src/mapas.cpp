@@ -137,6 +137,14 @@ std::vector<FilaClase> LeerClases(const std::string& ruta) {
   return filas;
 }
 
+std::vector<NombrePartido> LeerListaPartidos(const std::string& ruta, const std::string& que) {
+  std::vector<NombrePartido> lista;
+  LectorCsv csv(ruta);
+  const ColumnasPartido partido(csv, que);
+  while (csv.Siguiente()) lista.push_back(partido.Leer(csv));
+  return lista;
+}
+
 std::vector<FilaPosicion> LeerPosiciones(const std::string& ruta) {
   std::vector<FilaPosicion> filas;
   LectorCsv csv(ruta);

@@ -32,6 +32,10 @@ bool ClaveMenor(const std::string& a, const std::string& b) {
   return a < b;
 }
 
+bool ClavesMenores(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), ClaveMenor);
+}
+
 namespace {
 
 constexpr long long kMaxVotos = 1LL << 40;  // exact in a 6-byte real
@@ -275,19 +279,18 @@ LectorUnidades::Paso LectorUnidades::Siguiente(UnidadTabla& u) {
   auto poner_unidad = [&](int indice) {
     u.codigos.clear();
     u.claves.clear();
+    u.nombres.clear();
     u.partidos.clear();
-    u.nombre.clear();
     u.votos = u.escanos = 0;
     for (int l = nivel_, i = indice; l >= 0; i = e.unidades[l][i].padre, --l) {
       u.codigos.push_back(e.unidades[l][i].codigo);
       u.claves.push_back(e.unidades[l][i].clave);
-      if (l == nivel_) {
-        u.nombre = e.unidades[l][i].nombre;
-        u.linea = e.unidades[l][i].linea;
-      }
+      u.nombres.push_back(e.unidades[l][i].nombre);
+      if (l == nivel_) u.linea = e.unidades[l][i].linea;
     }
     std::reverse(u.codigos.begin(), u.codigos.end());
     std::reverse(u.claves.begin(), u.claves.end());
+    std::reverse(u.nombres.begin(), u.nombres.end());
     if (nivel_ < 0) u.linea = e.guardadas.empty() ? e.fila.linea : e.guardadas.front().linea;
   };
 

@@ -39,7 +39,7 @@ class Unidades : public EnDirectorio {
         if (otra_vez) ++*otra_vez;
         continue;
       }
-      Vista x{u.claves, u.codigos, u.nombre, {}, u.votos, u.escanos};
+      Vista x{u.claves, u.codigos, u.nombres.empty() ? "" : u.nombres.back(), {}, u.votos, u.escanos};
       for (const auto& p : u.partidos) x.partidos[*p.etiqueta] = {p.votos, p.escanos};
       v.push_back(x);
     }

@@ -77,7 +77,7 @@ done
 cmp -s filas.out sumada.out || { echo "rows of a party not summed alike:"; diff filas.out sumada.out; fallos=1; }
 
 # Rows in any order, codes with and without leading zeros: the same units, in
-# the order of their codes, written as numbers.
+# the order of their codes at their level, written as numbers.
 cat >ordenada.csv <<'T'
 region,prov,partido,v,e
 1,4,X,300,2
@@ -106,8 +106,8 @@ for por in Region Prov; do
 done
 [ "$(cut -d, -f1-6 barajada.Prov.out)" = "nivel,nombre_nivel,codigo_0,codigo_1,codigo_2,nombre
 2,Prov,1,1,4,4
-2,Prov,1,1,12,12
-2,Prov,1,2,7,7" ] || { echo "units of the shuffled table:"; cat barajada.Prov.out; fallos=1; }
+2,Prov,1,2,7,7
+2,Prov,1,1,12,12" ] || { echo "units of the shuffled table:"; cat barajada.Prov.out; fallos=1; }
 
 # The whole table: level 0, named as talvero importar names it.
 for p in "" "--pais España"; do

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# talvero indices on the November 2019 results table against dimnivel on the
-# example's working directory made from the same results.
+# talvero indices on the November 2019 results table, and talvero
+# regionalismo on both 2019 tables, against dimnivel on the example's working
+# directories made from the same results.
 #   indices_dimnivel.sh TALVERO BIN_DIR
 set -euo pipefail
 talvero=$1
@@ -23,3 +24,11 @@ python3 "$aqui/indices_dimnivel.py" "$talvero" "$tmp/niveles/nov2019" "$tmp/tota
 "$talvero" indices "$tabla" --por Prov --posiciones "$raiz/examples/datos/posiciones.csv" \
   --siglas "$raiz/examples/datos/siglas.csv" >"$tmp/prov_siglas.csv"
 cmp "$tmp/prov.csv" "$tmp/prov_siglas.csv"
+# Regionalism of both elections, with the classes and acronyms preparar read.
+for eleccion in 2019_11:nov2019 2019_04:abr2019; do
+  IFS=: read -r fecha trabajo <<<"$eleccion"
+  "$talvero" regionalismo "$raiz/examples/datos/es_congreso_$fecha.csv" --pais Espana \
+    --clases "$raiz/examples/datos/clases.csv" --siglas "$raiz/examples/datos/siglas.csv" \
+    -o "$tmp/regionalismo-$trabajo.csv"
+  python3 "$aqui/regionalismo_dimnivel.py" "$tmp/niveles/$trabajo" "$tmp/regionalismo-$trabajo.csv"
+done

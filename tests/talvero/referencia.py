@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Keeps docs/indices.md and the list of values (`talvero valores`) true to
 what the programs write: every table's value columns are the list's values
-of that table, in its order; every column of the tables `talvero exportar`
-and `talvero indices` write is described in the reference (a value column
+of that table, in its order; every column of the tables `talvero exportar`,
+`talvero indices` and `talvero regionalismo` write is described in the reference (a value column
 under a heading of its own, the one its entry of the list points to), every
 column a heading names is written by some table; the tables of the level
 files' values at a glance are the list's positions, codes and NA rules; and
@@ -80,6 +80,9 @@ with tempfile.TemporaryDirectory() as tmp:
     ejecutar(['indices', 't.csv', '--partido', 'partido', '--votos', 'v', '--escanos', 'e',
               '--nivel', 'Zona=zona', '--por', 'Zona', '-o', 'i.csv'], d)
     tablas['talvero indices'] = cabecera(os.path.join(d, 'i.csv'))
+    ejecutar(['regionalismo', 't.csv', '--partido', 'partido', '--votos', 'v', '--escanos', 'e',
+              '--nivel', 'Zona=zona', '-o', 'r.csv'], d)
+    tablas['talvero regionalismo'] = cabecera(os.path.join(d, 'r.csv'))
     # The list, on standard output and into a file.
     texto_lista = ejecutar(['valores'], tmp)
     ejecutar(['valores', '-o', 'valores.csv'], tmp)
@@ -91,7 +94,8 @@ lista = list(csv.DictReader(texto_lista.splitlines()))
 # The name each table has in the list's column tablas.
 en_lista = {'indices': 'indices.csv', 'dimagreg': 'NOMBRE_indices.csv',
             'talvero indices': 'talvero indices', 'volatilidad': 'volatilidad.csv',
-            'volagreg': 'NOMBRE_volatilidad.csv', 'regionalismo': 'regionalismo.csv'}
+            'volagreg': 'NOMBRE_volatilidad.csv', 'regionalismo': 'regionalismo.csv',
+            'talvero regionalismo': 'talvero regionalismo'}
 encabezados = [l for l in doc.splitlines() if l.startswith('#')]
 en_encabezado = {n for l in encabezados for n in re.findall(r'`([^`]+)`', l)}
 spans = set(re.findall(r'`([^`]+)`', doc))

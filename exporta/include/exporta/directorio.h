@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "exporta/tabla.h"
+#include "valores/valores.h"
 #include "formatos/registros.h"
 
 namespace talvero {
@@ -26,6 +27,10 @@ Tabla TablaIndicesDirectorio(BaseDatos& base);
 Tabla TablaRegionalismoDirectorio(BaseDatos& base);
 // Empty (no rows) when the directory has no V<n>.VX.
 Tabla TablaVolatilidadDirectorio(BaseDatos& base);
+
+// The columns of a regionalism table: the upper unit's (ending in
+// _superior), the lower unit's (_inferior), then the values of `s`.
+std::vector<Columna> ColumnasTablaRegionalismo(int primero, int ultimo, Seleccion s);
 
 // The unit columns of indices.csv and their cells: nivel ... nombre, then
 // votos, escanos and tipo_distrito of the item.

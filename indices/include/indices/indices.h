@@ -78,4 +78,9 @@ class Posiciones {
 long double PolarizacionSartori(const TablaPartidos& t, int u);
 long double PolarizacionPonderada(bool electoral, const TablaPartidos& t, int u);
 
+// Regionalism: 50 x the sum of abs(a_x - b_x) over two lists of shares (a
+// lower unit's mapped onto the upper unit's parties, and the upper unit's or
+// their mean), each step rounded to Real6.
+long double Disimilitud(const std::vector<long double>& a, const std::vector<long double>& b);
+
 }  // namespace talvero

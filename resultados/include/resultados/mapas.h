@@ -45,6 +45,10 @@ struct FilaClase {
 };
 std::vector<FilaClase> LeerClases(const std::string& ruta);
 
+// A list of parties (--pane-lista): etiqueta or sigla. A party listed twice
+// counts once.
+std::vector<NombrePartido> LeerListaPartidos(const std::string& ruta, const std::string& que);
+
 // --posiciones: etiqueta or sigla, and posicion, a number as the suite's text
 // files write it (sign, digits, fraction, exponent), at most 1e30 in size.
 struct FilaPosicion {

@@ -28,6 +28,8 @@ std::string ClaveCodigo(const std::string& codigo);
 // The order of keys: whole numbers by value, before the other codes, which go
 // by their bytes.
 bool ClaveMenor(const std::string& a, const std::string& b);
+// The order of units: by their keys from the broadest level, each by ClaveMenor.
+bool ClavesMenores(const std::vector<std::string>& a, const std::vector<std::string>& b);
 
 struct PartidoUnidad {
   std::uint32_t numero;            // the label's number in the table, from 0 as they come
@@ -36,10 +38,10 @@ struct PartidoUnidad {
 };
 
 struct UnidadTabla {
-  // Source codes (as first written) and their keys, from the broadest level
-  // down to the unit's own; none for the whole table.
-  std::vector<std::string> codigos, claves;
-  std::string nombre;  // from the level's name column, else its code's key; "" for the whole table
+  // Source codes (as first written), their keys and the names (from the
+  // level's name column, else the code's key), from the broadest level down
+  // to the unit's own; none for the whole table.
+  std::vector<std::string> codigos, claves, nombres;
   std::vector<PartidoUnidad> partidos;  // in the order of their first rows
   long linea = 0;                       // its first row
   long long votos = 0, escanos = 0;     // its totals

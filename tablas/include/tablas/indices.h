@@ -12,22 +12,22 @@
 
 #include "exporta/tabla.h"
 #include "resultados/unidades.h"
+#include "tablas/unidad.h"
 
 namespace talvero {
 
 struct OpcionesIndices {
   std::string pais = "Total";  // the name of the whole table, level 0
-  // Each party's left-right position by its label (0 or below: none); with
-  // none at all, the four polarization values are NA.
-  std::unordered_map<std::string, long double> posiciones;
-  // By acronym, for a label without a position of its own: `sigla` gives a
-  // label's acronym.
-  std::unordered_map<std::string, long double> posiciones_sigla;
-  std::function<std::string(const std::string&)> sigla;
+  // Each party's left-right position (0 or below: none); with none at all,
+  // the four polarization values are NA.
+  DePartido<long double> posiciones;
 
-  bool ConPosiciones() const { return !posiciones.empty() || !posiciones_sigla.empty(); }
+  bool ConPosiciones() const { return !posiciones.empty(); }
   // A label's position, 0 for none.
-  long double Posicion(const std::string& etiqueta) const;
+  long double Posicion(const std::string& etiqueta) const {
+    const long double* p = posiciones.Buscar(etiqueta);
+    return p ? *p : 0;
+  }
 };
 
 // A unit left out, with the first line of its rows.

@@ -138,11 +138,11 @@ inline constexpr Valor kValores[] = {
     {"pVIB_p", "%VIB_p", "Volatilidad intrabloques parlamentaria (% de la total)", G::Volatilidad, U::Porcentaje, 14, R::SinEscanos, kAmbas, "pvb_e-pvib_e-pvb_p-pvib_p"},
     {"Esc_p", "", "Índice de escisión de voto (parlamentario)", G::Volatilidad, U::PuntosCuadrado, 0, R::SinEscanos, kCalculo, "esc_e-esc_p"},
     // R<i>_<j>_<code>.REG: the upper unit's PANE vote is a header record
-    {"pane_superior", "", "Voto a partidos PANE del ámbito superior (%)", G::Regionalismo, U::Porcentaje, 0, R::Numero, kFichero, "pane_superior"},
-    {"VRta", "VRta", "Voto a partidos PANE del ámbito inferior (%)", G::Regionalismo, U::Porcentaje, 1, R::Numero, kFichero, "vrta"},
-    {"VRtaD", "VRtaD", "VRta menos el voto PANE del ámbito superior", G::Regionalismo, U::Puntos, 2, R::Numero, kFichero, "vrtad"},
-    {"VRDe", "VRDe", "Disimilitud con el ámbito superior (%)", G::Regionalismo, U::Porcentaje, 3, R::Numero, kFichero, "vrde"},
-    {"VRD", "VRD", "Disimilitud con la media de los ámbitos inferiores (%)", G::Regionalismo, U::Porcentaje, 4, R::Numero, kFichero, "vrd"},
+    {"pane_superior", "", "Voto a partidos PANE del ámbito superior (%)", G::Regionalismo, U::Porcentaje, 0, R::Numero, kAmbas, "pane_superior"},
+    {"VRta", "VRta", "Voto a partidos PANE del ámbito inferior (%)", G::Regionalismo, U::Porcentaje, 1, R::Numero, kAmbas, "vrta"},
+    {"VRtaD", "VRtaD", "VRta menos el voto PANE del ámbito superior", G::Regionalismo, U::Puntos, 2, R::Numero, kAmbas, "vrtad"},
+    {"VRDe", "VRDe", "Disimilitud con el ámbito superior (%)", G::Regionalismo, U::Porcentaje, 3, R::Numero, kAmbas, "vrde"},
+    {"VRD", "VRD", "Disimilitud con la media de los ámbitos inferiores (%)", G::Regionalismo, U::Porcentaje, 4, R::Numero, kAmbas, "vrd"},
 };
 }  // namespace valores_lista
 
@@ -165,8 +165,10 @@ inline constexpr Seleccion kIndicesCalculo{Familia::Unidad, kCalculo};  // talve
 inline constexpr Seleccion kVolatilidadFichero{Familia::Volatilidad, kFichero};  // volatilidad.csv
 inline constexpr Seleccion kVolatilidadCalculo{Familia::Volatilidad, kCalculo};  // NOMBRE_volatilidad.csv
 inline constexpr Seleccion kRegionalismoFichero{Familia::Regionalismo, kFichero};  // regionalismo.csv
+inline constexpr Seleccion kRegionalismoCalculo{Familia::Regionalismo, kCalculo};  // talvero regionalismo
 inline constexpr Seleccion kSelecciones[] = {kIndicesFichero, kIndicesCalculo, kVolatilidadFichero,
-                                             kVolatilidadCalculo, kRegionalismoFichero};
+                                             kVolatilidadCalculo, kRegionalismoFichero,
+                                             kRegionalismoCalculo};
 
 constexpr bool En(const Valor& v, Seleccion s) {
   return FamiliaDe(v.grupo) == s.familia && (v.fuentes & s.fuente) != 0;
@@ -177,7 +179,7 @@ constexpr std::string_view Tablas(Seleccion s) {
   switch (s.familia) {
     case Familia::Unidad: return s.fuente == kFichero ? "indices.csv" : "talvero indices, NOMBRE_indices.csv";
     case Familia::Volatilidad: return s.fuente == kFichero ? "volatilidad.csv" : "NOMBRE_volatilidad.csv";
-    case Familia::Regionalismo: return "regionalismo.csv";
+    case Familia::Regionalismo: return s.fuente == kFichero ? "regionalismo.csv" : "talvero regionalismo";
   }
   return "";
 }
