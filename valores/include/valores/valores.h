@@ -8,6 +8,14 @@
 // files' layouts are fixed (D<n>.DD 46 values, V<n>.VX 14, .REG 4): a value
 // added to the list has no place in them (posicion 0, fuentes kCalculo) and
 // reaches the tables that talvero computes itself.
+//
+// A new value is: its formula (for a unit's party table, in indices/, set by
+// its name in CalcularVectorIndices; for volagreg's report, in volatil/, set
+// by its name in exporta/agregados.cpp), its entry here, its entry in
+// docs/indices.md (a heading that names it, whose anchor is `ancla`) and its
+// test. The tables, their Stata labels, the page's summaries, talvero valores
+// and the reference check take the rest from here. A new kind of table adds
+// its Familia, its Grupo (FamiliaDe, Texto), its Seleccion and its Tablas().
 #pragma once
 #include <string_view>
 #include <vector>
