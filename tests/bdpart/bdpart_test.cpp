@@ -36,7 +36,7 @@ class BdPart : public EnDirectorio {
   }
 };
 
-TEST_F(BdPart, ItemLinesAndValueLines) {
+TEST_F(BdPart, LineasDeItemYLineasDeValores) {
   FicheroRegistros f(6);
   f.Crear("b.dd");
   RegItem r;
@@ -60,7 +60,7 @@ TEST_F(BdPart, ItemLinesAndValueLines) {
   EXPECT_EQ(largos, (std::vector<std::size_t>{9, 10, 10, 10, 7}));
 }
 
-TEST_F(BdPart, ReaderSelectsRecordsAndKeepsThePartyWorkFile) {
+TEST_F(BdPart, ElLectorEligeRegistrosYGuardaElFicheroDeTrabajo) {
   Base({Registro({1, 9}, "A", 5, 1), Registro({1, 1}, "B", 0, 1), Registro({1, 1}, "C", 7, 0, 1),
         Registro({1, 1}, "D", 7, 2)});
   std::string b = Bytes("Partido.bda");
@@ -97,7 +97,7 @@ TEST_F(BdPart, ReaderSelectsRecordsAndKeepsThePartyWorkFile) {
 // 257 records of one item are more than a table holds; 255 are read.
 // An item without votes leaves its records in the party work file byte for
 // byte, also acronym fields with bytes behind the acronym or a length beyond 15.
-TEST_F(BdPart, RecordsOfTheWorkFileAreTheDatabaseBytes) {
+TEST_F(BdPart, LosRegistrosDelFicheroDeTrabajoSonLosBytesDeLaBase) {
   Base({Registro({1, 1}, "A", 0, 0), Registro({1, 1}, "BB", 0, 0, 1), Registro({1, 2}, "C", 3, 0),
         Registro({1, 1}, "DDD", 0, 0)});
   std::string b = Bytes("Partido.bda");
@@ -118,7 +118,7 @@ TEST_F(BdPart, RecordsOfTheWorkFileAreTheDatabaseBytes) {
   EXPECT_EQ(t[0].votos, 3);
 }
 
-TEST_F(BdPart, AnItemOfMoreThan256RecordsIsRefusedWithAMessage) {
+TEST_F(BdPart, UnItemDeMasDe256RegistrosSeRechazaConMensaje) {
   std::vector<RegPartido> rs;
   for (int k = 0; k < 257; ++k)
     rs.push_back(Registro({1, 9}, std::string(1, 'P').append(std::to_string(k)), 1, 0));

@@ -51,7 +51,7 @@ class Dimnivel : public EnDirectorio {
   }
 };
 
-TEST_F(Dimnivel, SeatsGiveTheDistrictTypeAndOnlyItemsWithResultsAreWritten) {
+TEST_F(Dimnivel, LosEscanosDanElTipoDeDistritoYSoloSeEscribenItemsConResultados) {
   Base({{{1, 9}, "A", 0, 100, 72.7}, {{1, 1}, "A", 0, 10, 30}, {{1, 2}, "A", 0, 10, 31},
         {{1, 3}, "A", 0, 10, 12.7}, {{1, 4}, "A", 0, 0, 5}});
   // Item 3 has no record, item 4 only a party without votes.
@@ -75,7 +75,7 @@ TEST_F(Dimnivel, SeatsGiveTheDistrictTypeAndOnlyItemsWithResultsAreWritten) {
   EXPECT_FALSE(Existe("nivel.aux"));  // renamed over the level file
 }
 
-TEST_F(Dimnivel, NoItemWithResultsLeavesNoIndexFileAndTheLevelFileAsItWas) {
+TEST_F(Dimnivel, SinItemsConResultadosNoHayFicheroDeIndicesYElDeNivelQuedaIgual) {
   Base({{{1, 9}, "A", 0, 100, 1}});
   Nivel("Region", {{1, 1}, {1, 2}});
   const std::string antes = Bytes("Region.cg");
@@ -86,7 +86,7 @@ TEST_F(Dimnivel, NoItemWithResultsLeavesNoIndexFileAndTheLevelFileAsItWas) {
   EXPECT_EQ(Bytes("nivel.aux"), antes);
 }
 
-TEST_F(Dimnivel, IndexVectorOfTheWorkedTable) {
+TEST_F(Dimnivel, VectorDeIndicesDeLaTablaTrabajada) {
   Base({{{1, 9}, "A", 0, 600, 4}, {{1, 9}, "B", 0, 300, 1}, {{1, 9}, "C", 0, 100, 0}});
   Nivel("Pais", {{1, 9}});
   Corrida c("");
@@ -128,7 +128,7 @@ class Regionalismo : public Dimnivel {
   }
 };
 
-TEST_F(Regionalismo, AnIdenticalLowerItemGivesZerosAndCodesAreWrittenWhole) {
+TEST_F(Regionalismo, UnItemInferiorIdenticoDaCerosYLosCodigosSeEscribenEnteros) {
   Poner("siglaso.txt", "2\r\nA\r\n\r\nB\r\n");
   Corrida c("");
   CalculoRegionalismo(c, 1, 2);
@@ -143,7 +143,7 @@ TEST_F(Regionalismo, AnIdenticalLowerItemGivesZerosAndCodesAreWrittenWhole) {
   EXPECT_TRUE(Existe("R1_2_205.AUX"));
 }
 
-TEST_F(Regionalismo, AnAcronymMissingFromTheClassesIsNotMatched) {
+TEST_F(Regionalismo, UnaSiglaQueFaltaEnLasClasesNoSeEmpareja) {
   Poner("siglaso.txt", "1\r\nA\r\n");
   Corrida c("");
   CalculoRegionalismo(c, 1, 2);
@@ -152,7 +152,7 @@ TEST_F(Regionalismo, AnAcronymMissingFromTheClassesIsNotMatched) {
   EXPECT_NEAR(Valores(205)[2], 25, 1e-9);
 }
 
-TEST_F(Regionalismo, TwoAcronymsOfOneClassAreMergedOntoTheFirstUpperRow) {
+TEST_F(Regionalismo, DosSiglasDeUnaClaseSeJuntanEnLaPrimeraFilaSuperior) {
   Poner("siglaso.txt", "2\r\nA\r\nB\r\n");
   Corrida c("");
   CalculoRegionalismo(c, 1, 2);
@@ -166,7 +166,7 @@ TEST_F(Regionalismo, TwoAcronymsOfOneClassAreMergedOntoTheFirstUpperRow) {
 
 // The report and the matrix read the regionalism files as this run wrote
 // them (kept in memory) or, in a later run, from the disk: the same text.
-TEST_F(Regionalismo, TheReportAndTheMatrixAreTheSameFromMemoryAndFromTheDisk) {
+TEST_F(Regionalismo, ElInformeYLaMatrizSonIgualesDesdeMemoriaYDesdeDisco) {
   Poner("siglaso.txt", "2\r\nA\r\n\r\nB\r\n");
   Poner("regiona.cab", "cabecera\r\n");
   std::string informe[2], matriz[2];
@@ -187,7 +187,7 @@ TEST_F(Regionalismo, TheReportAndTheMatrixAreTheSameFromMemoryAndFromTheDisk) {
   EXPECT_EQ(matriz[0], matriz[1]);
 }
 
-TEST_F(Regionalismo, AMissingClassFileEndsTheRunAtTheFirstTest) {
+TEST_F(Regionalismo, SinFicheroDeClasesTerminaEnLaPrimeraPrueba) {
   // The tables built here, or kept from the level step (which leaves the
   // party work file at another item).
   for (bool niveles_antes : {false, true}) {
@@ -222,7 +222,7 @@ void Regionalismo::Comprobar() {
 
 // A database may hold far more distinct acronyms than the acronym list admits;
 // comparing them takes memory for the acronyms, not for every pair of them.
-TEST_F(Dimnivel, ManyDistinctAcronymsAreComparedInLittleMemory) {
+TEST_F(Dimnivel, MuchasSiglasDistintasSeComparanConPocaMemoria) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "an address-space limit does not suit the sanitizer";
 #endif
@@ -242,7 +242,7 @@ TEST_F(Dimnivel, ManyDistinctAcronymsAreComparedInLittleMemory) {
   EXPECT_EXIT(probar(), testing::ExitedWithCode(0), "");
 }
 
-TEST_F(Dimnivel, BiasPairsWithoutAnyValueGiveBlankCellsAndAsterisks) {
+TEST_F(Dimnivel, ParesDeSesgoSinValoresDanCeldasEnBlancoYAsteriscos) {
   // Two parties per item: every index but the plain regression is not computable.
   Base({{{1, 9}, "A", 0, 3, 2}, {{1, 9}, "B", 0, 1, 0}, {{1, 1}, "A", 0, 6, 2},
         {{1, 1}, "B", 0, 4, 1}, {{1, 2}, "A", 0, 7, 1}, {{1, 2}, "B", 0, 3, 1}});
@@ -268,7 +268,7 @@ TEST_F(Dimnivel, BiasPairsWithoutAnyValueGiveBlankCellsAndAsterisks) {
   EXPECT_EQ(r.find("Resumen"), std::string::npos);  // level 1: no summary by district type
 }
 
-TEST_F(Dimnivel, ALevelOfMoreThan255ItemsIsRefusedWithAMessage) {
+TEST_F(Dimnivel, UnNivelDeMasDe255ItemsSeRechazaConMensaje) {
   Base({{{1, 9}, "A", 0, 1, 0}});
   Nivel("Region", std::vector<std::array<std::uint8_t, 5>>(256, {1, 1}));
   Corrida c("");
@@ -276,7 +276,7 @@ TEST_F(Dimnivel, ALevelOfMoreThan255ItemsIsRefusedWithAMessage) {
   EXPECT_FALSE(Existe("D1.DD"));
 }
 
-TEST_F(Dimnivel, SeatSumsBeyondTheSixteenBitFieldAreRefusedWithTheirValue) {
+TEST_F(Dimnivel, SumasDeEscanosDeMasDe16BitsSeRechazanConSuValor) {
   Base({{{1, 1}, "A", 0, 10, 65535.9}});
   Nivel("Region", {{1, 1}});
   Corrida c("");
@@ -297,7 +297,7 @@ TEST_F(Dimnivel, SeatSumsBeyondTheSixteenBitFieldAreRefusedWithTheirValue) {
 }
 
 // Votes whose sum is too large for the 6-byte real: the report names the unit.
-TEST_F(Dimnivel, RealSixOverflowNamesTheItem) {
+TEST_F(Dimnivel, DesbordamientoDeReal6NombraElItem) {
   Base({{{1, 1}, "A", 0, 1.5e38L, 1}, {{1, 1}, "B", 0, 1.5e38L, 1}});
   Nivel("Region", {{1, 1}});
   Corrida c("");

@@ -40,7 +40,7 @@ class Formatos : public EnDirectorio {
   }
 };
 
-TEST_F(Formatos, LevelIndexFileRecordsAndReader) {
+TEST_F(Formatos, RegistrosYLectorDelFicheroDeIndicesDeNivel) {
   EscritorBloques f;
   CrearIndicesNivel(f, "", 3);
   for (int k = 0; k < 2; ++k) {
@@ -67,14 +67,14 @@ TEST_F(Formatos, LevelIndexFileRecordsAndReader) {
   EXPECT_EQ(x.items[1].valores.back(), 146);
 }
 
-TEST_F(Formatos, AWriterWithoutItemsLeavesNoFile) {
+TEST_F(Formatos, UnEscritorSinItemsNoDejaFichero) {
   EscritorBloques f;
   CrearIndicesNivel(f, "", 1);
   EXPECT_FALSE(f.Terminar());
   EXPECT_FALSE(Existe("D1.DD"));
 }
 
-TEST_F(Formatos, LevelVolatilityFileRecordsAndReader) {
+TEST_F(Formatos, RegistrosYLectorDelFicheroDeVolatilidadDeNivel) {
   EscritorBloques f;
   CrearVolatilidadNivel(f, "", {2, 19, 15});
   f.Bloque(Item("A", 3));
@@ -98,7 +98,7 @@ TEST_F(Formatos, LevelVolatilityFileRecordsAndReader) {
   EXPECT_EQ(x.items[0].valores[4], 7);
 }
 
-TEST_F(Formatos, RegionalismFilesHeaderAndReaders) {
+TEST_F(Formatos, CabeceraYLectoresDeLosFicherosDeRegionalismo) {
   EXPECT_EQ(FicheroRegionalismo("w/", 1, 2, 105, "REG"), "w/R1_2_105.REG");
   EXPECT_EQ(FicheroRegionalismo("", 0, 1, 7, "AUX"), "R0_1_7.AUX");
   // A work file of two lower items, each with its three values and three shares.
@@ -127,7 +127,7 @@ TEST_F(Formatos, RegionalismFilesHeaderAndReaders) {
   EXPECT_EQ(x.items[1].valores[5], 0.25L);
 }
 
-TEST_F(Formatos, LevelCodeIndexReaderAndTruncation) {
+TEST_F(Formatos, LectorDelIndiceDeCodigosDeNivelYTruncado) {
   // Last level 2, first 0; level 0: code 1; level 1: 3, 5, 9; level 2: 2, 99.
   const std::string bytes("\x02\x00\x01\x01\x03\x03\x05\x09\x02\x02\x63\x00\x00", 13);
   Poner(kIndiceNiveles, bytes);
@@ -144,7 +144,7 @@ TEST_F(Formatos, LevelCodeIndexReaderAndTruncation) {
   EXPECT_FALLO(LeerIndiceNiveles(kIndiceNiveles), 100, "cgNivelo.aux");
 }
 
-TEST_F(Formatos, PartyRowsAtTheirOffsets) {
+TEST_F(Formatos, FilasDePartidoEnSusDesplazamientos) {
   const TablaPartidos t = {{"PSOE", 120, 7, -0.5L, 1}, {"PP", 80, 3, 0, 0}};
   EscribirFilas("DATOS.AUX", t);
   const std::string b = Bytes("DATOS.AUX");

@@ -88,7 +88,7 @@ TEST_F(EnDirectorio, NombreNivel) {
 }
 
 // A run's names come from one reading of Talvero.cfg.
-TEST_F(EnDirectorio, NombresNivelesReadTheFileOnce) {
+TEST_F(EnDirectorio, NombresNivelesLeeElFicheroUnaVez) {
   Poner("Talvero.cfg", "niveles\r\nPais\r\nRegion\r\n");
   NombresNiveles n;
   EXPECT_EQ(n.Nombre(1), "Region");

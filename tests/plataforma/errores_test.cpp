@@ -23,7 +23,7 @@ Corrida Correr(int (*cuerpo)()) {
   return {codigo, testing::internal::GetCapturedStderr()};
 }
 
-TEST(Principal, ReportsTheFailureThatEndsTheRun) {
+TEST(Principal, InformaDelFalloQueTerminaLaEjecucion) {
   const struct {
     int (*cuerpo)();
     int codigo;
@@ -47,7 +47,7 @@ TEST(Principal, ReportsTheFailureThatEndsTheRun) {
   }
 }
 
-TEST(Fallo, CarriesTheCodeTheFileAndTheMessage) {
+TEST(Fallo, LlevaElCodigoElFicheroYElMensaje) {
   try {
     ErrorEjecucion(kNumeroNoValido, "Coruña.txt"_cp);
   } catch (const Fallo& f) {

@@ -41,7 +41,7 @@ TEST(Real6DeathTest, DesbordamientoEsError205) {
   EXPECT_FALLO(CodificarReal6(-1e39L), 205, "desbordamiento");
 }
 
-TEST(Real6, RoundingToRealSixMatchesEncodingAndDecoding) {
+TEST(Real6, RedondearIgualQueCodificarYDecodificar) {
   std::mt19937_64 g(7);
   std::uniform_real_distribution<double> e(-140, 125);
   for (int i = 0; i < 200000; ++i) {
