@@ -4,12 +4,18 @@
     importar_test.py TALVERO CASE
 """
 import csv
+import math
 import os
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'apoyo'))
+from indices import cuotas, vector  # noqa: E402
+from real6 import codificar, r6, sigla, valor  # noqa: E402
 
 TALVERO = os.path.abspath(sys.argv[1])
 BIN = os.path.dirname(os.path.abspath(TALVERO))
@@ -470,9 +476,69 @@ def caso_preparar(tmp):
 
 
 # --------------------------------------------------------------- real data
+def tipo_distrito(m):
+    return 1 if m < 2 else 2 if m < 6 else 3 if m < 9 else 4 if m < 31 else 5
+
+
+def ficheros_dd(tabla, siglas, nombres, posiciones, pais):
+    """The level index files D0.DD, D1.DD and D2.DD of a table of regions and
+    provinces whose source codes are kept, worked out from the table, the
+    mappings and the indices of tests/apoyo: {name: (items, values)}, the
+    items' records as bytes, the values as 6-byte records."""
+    def leer_csv(ruta):
+        with open(ruta, encoding='utf-8', newline='') as f:
+            return list(csv.DictReader(f))
+    sigla_de = {r['etiqueta']: r['sigla'] for r in leer_csv(siglas)}
+    nombre_de = {(r['nivel'], int(r['codigo_fuente'])): r['nombre'] for r in leer_csv(nombres)}
+    posicion = {r['sigla']: r6(float(r['posicion'])) for r in leer_csv(posiciones)}
+    unidades = {}  # codes of levels 0..2 -> {acronym: [votes, seats]}, in order of appearance
+    for r in leer_csv(tabla):
+        reg, prov = int(r['region_code']), int(r['district_code'])
+        s = sigla_de.get(r['party'], r['party'])  # an unmapped label has no position
+        for c in ((1, 99, 99), (1, reg, 99), (1, reg, prov)):
+            fila = unidades.setdefault(c, {}).setdefault(s, [0, 0])
+            fila[0] += int(r['votes'])
+            fila[1] += int(r['seats'])
+    niveles = [[(1, 99, 99)], sorted(c for c in unidades if c[1] != 99 and c[2] == 99),
+               sorted((c for c in unidades if c[2] != 99), key=lambda c: c[2])]
+    salida = {}
+    for n, codigos in enumerate(niveles):
+        items, valores = [], []
+        for c in codigos:
+            t, V, S = cuotas([dict(s=s, v=float(v), e=float(e)) for s, (v, e) in unidades[c].items()])
+            nombre = pais if n == 0 else nombre_de[(('Region', 'Prov')[n - 1], c[n])]
+            m = math.trunc(S)
+            items.append(bytes([0, 2]) + bytes(list(c) + [0, 0]) + bytes([tipo_distrito(m)]) +
+                         struct.pack('<H', m) + codificar(V) + sigla(nombre[:15]) + bytes(10))
+            valores.append([codificar(x) for x in vector(t, posicion)])
+        salida[f'D{n}.DD'] = (items, valores)
+    return salida
+
+
+def igual_dd(nombre, esperado, obtenido):
+    """A level index file against its items and values worked out: the items
+    byte for byte, each value too or, for a value the exact rules make 0 (a
+    regression on shares that are all alike), both below 1e-8: the extended
+    arithmetic of the program and the doubles of the oracle leave different
+    rounding noise there."""
+    items, valores = esperado
+    if obtenido[:12] != codificar(len(items) - 1) + codificar(int(nombre[1])):
+        fallos.append(f'{nombre}: header {obtenido[:12].hex()}')
+        return
+    registros = [obtenido[i:i + 6] for i in range(12, len(obtenido), 6)]
+    igual(f'{nombre}: records', len(items) * 53, len(registros))
+    for k, (item, vs) in enumerate(zip(items, valores)):
+        r = registros[53 * k:53 * k + 53]
+        igual(f'{nombre} item {k}', item, b''.join(r[:7]))
+        for i, (e, o) in enumerate(zip(vs, r[7:])):
+            if e != o and not (abs(valor(e)) < 1e-8 and abs(valor(o)) < 1e-8):
+                fallos.append(f'{nombre} item {k} value {i + 1}: {float(valor(e))!r}, got {float(valor(o))!r}')
+
+
 def caso_real(tmp):
-    """November 2019 by provinces, prepared with the example's mappings: dimnivel
-    writes the level index files of the example made by hand before talvero."""
+    """November 2019 by provinces, prepared with the example's mappings: the
+    level index files dimnivel writes, against the same files worked out from
+    the table."""
     datos = os.path.join(RAIZ, 'examples', 'datos')
     mapas = ['--pais', 'Espana', '--nombre', 'NOV2019', '--trabajo', 'nov2019',
              '--siglas', os.path.join(datos, 'siglas.csv'), '--nombres', os.path.join(datos, 'nombres.csv'),
@@ -481,9 +547,10 @@ def caso_real(tmp):
     igual('preparar: código', (0, ''), (rc, err))
     rc, out, _ = correr([], os.path.join(tmp, 'n'), os.path.join(BIN, 'dimnivel'), 'nov2019\n')
     igual('dimnivel', (0, 'Fin'), (rc, out.rstrip().split()[-1]))
-    for d in ['D0.DD', 'D1.DD', 'D2.DD']:
-        igual(d, leer(os.path.join(os.path.dirname(__file__), 'nov2019', d)),
-              leer(os.path.join(tmp, 'n', 'nov2019', d)))
+    esperados = ficheros_dd(os.path.join(datos, 'es_congreso_2019_11.csv'), os.path.join(datos, 'siglas.csv'),
+                            os.path.join(datos, 'nombres.csv'), os.path.join(datos, 'posiciones.csv'), 'Espana')
+    for d, esperado in esperados.items():
+        igual_dd(d, esperado, leer(os.path.join(tmp, 'n', 'nov2019', d)))
     # the aggregated example's data files are the totals of the tables
     for eleccion, nombre, mes in [('2019_11', 'NOV2019', 'noviembre'), ('2019_04', 'ABR2019', 'abril')]:
         rc, _, _ = correr(['importar', os.path.join(datos, f'es_congreso_{eleccion}.csv'), '-o', nombre,
