@@ -9,8 +9,6 @@ aqui=$(cd "$(dirname "$0")" && pwd)
 source "$aqui/carpeta.sh"
 carpeta_de_datos "${2:-}"
 base=$datos
-uno=""
-command -v taskset >/dev/null && uno="taskset -c ${BENCH_CPU:-0}"  # BENCH_CPU: the processor to run on
 for n in 1000 10000; do
   objetivo=$(awk "BEGIN { print 0.25 * $n / 1000 }")
   dir=$base/dimagreg$n

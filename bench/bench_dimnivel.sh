@@ -11,8 +11,6 @@ rm -rf "$dir" && mkdir -p "$dir"
 python3 "$aqui/generar_grande.py" "$dir"
 sync  # the runs timed without the write-back of the files just generated
 cd "$dir"
-uno=""
-command -v taskset >/dev/null && uno="taskset -c ${BENCH_CPU:-0}"  # BENCH_CPU: the processor to run on
 for ronda in 1 2; do  # the second run reads level files rewritten by the first
   /usr/bin/time -f "%e %M" -o tiempo $uno "$bin/dimnivel" <<<"./" >/dev/null
   read -r seg kb <tiempo

@@ -10,8 +10,6 @@ aqui=$(cd "$(dirname "$0")" && pwd)
 source "$aqui/carpeta.sh"
 carpeta_de_datos "${2:-}"
 base=$datos
-uno=""
-command -v taskset >/dev/null && uno="taskset -c ${BENCH_CPU:-0}"  # BENCH_CPU: the processor to run on
 for n in 10000 100000; do
   tabla=$base/colisiones$n.csv
   [ -f "$tabla" ] || python3 "$aqui/generar_colisiones.py" "$tabla" "$n"
