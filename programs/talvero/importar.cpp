@@ -19,7 +19,8 @@ CLI::App* SubcomandoDeImportacion(CLI::App& app, const char* nombre, const char*
       ->required()
       ->type_name("DIR");
   sub->add_flag("--reemplazar", e.destino.reemplazar,
-                "Sustituye DIR si ya existe (con --anadir, su directorio de trabajo)");
+                "Sustituye DIR si ya existe y lo escribió talvero (con --anadir, su directorio de "
+                "trabajo)");
   sub->add_flag("--anadir", e.destino.anadir,
                 "Añade un directorio de trabajo a DIR, creado antes para las mismas unidades "
                 "(otra elección); los .DAT y siglas-importadas.csv van en él");
