@@ -45,8 +45,9 @@ std::vector<Columna> ColumnasUnidadItem(int primero, int ultimo) {
   return c;
 }
 
-Fila CeldasUnidadItem(BaseDatos& base, const RegItem& item, int nivel, int primero, int ultimo) {
-  Fila f = CeldasUnidad(item, nivel, base.Nombre(nivel), primero, ultimo);
+Fila CeldasUnidadItem(BaseDatos& base, const RegItem& item, int nivel, int primero, int ultimo,
+                      const NombresImportados& nombres) {
+  Fila f = CeldasUnidad(item, nivel, base.Nombre(nivel), primero, ultimo, nombres);
   Anadir(f, {Celda::Numero(item.votos), Celda::Numero(item.cuenta), Celda::Numero(item.tipo)});
   return f;
 }
@@ -82,11 +83,12 @@ Tabla TablaIndicesDirectorio(BaseDatos& base) {
   Anadir(t.columnas, ColumnasValores(kIndicesFichero));
   // dimnivel stores 0 for the polarization values when it finds no positions.
   const bool con_posiciones = Existe(base.Ruta() + "siglapo.txt");
+  const NombresImportados nombres = NombresImportados::De(base.Ruta());
   for (int nivel = primero; nivel <= ultimo; ++nivel) {
     const std::string fichero = FicheroIndices(base.Ruta(), nivel);
     if (!Existe(fichero)) continue;
     for (const ItemValores& iv : LeerIndicesNivel(fichero).items) {
-      Fila f = CeldasUnidadItem(base, iv.item, nivel, primero, ultimo);
+      Fila f = CeldasUnidadItem(base, iv.item, nivel, primero, ultimo, nombres);
       Anadir(f, CeldasValores(kIndicesFichero, iv.valores, {.posiciones = con_posiciones}));
       t.filas.push_back(std::move(f));
     }
@@ -101,6 +103,7 @@ Tabla TablaRegionalismoDirectorio(BaseDatos& base) {
   // pane_superior comes from the file's header, the other values from its items.
   static_assert(Lugar(kRegionalismoFichero, "pane_superior") == 0 &&
                 Cuenta(kRegionalismoFichero) == 1 + kFormatoRegional.valores);
+  const NombresImportados nombres = NombresImportados::De(base.Ruta());
   RegItem u;
   for (int i = primero; i <= ultimo; ++i) {
     if (!Existe(base.FicheroNivel(i))) continue;  // a level dimnivel skipped
@@ -109,10 +112,10 @@ Tabla TablaRegionalismoDirectorio(BaseDatos& base) {
         const std::string fichero = FicheroRegionalismo(base.Ruta(), i, j, u.codigos[i], "REG");
         if (!Existe(fichero)) continue;
         const Regionalismo r = LeerRegionalismo(fichero);
-        const Fila superior = CeldasUnidad(r.cabecera.superior, i, base.Nombre(i), primero, ultimo);
+        const Fila superior = CeldasUnidad(r.cabecera.superior, i, base.Nombre(i), primero, ultimo, nombres);
         for (const ItemValores& iv : r.items) {
           Fila f = superior;
-          Anadir(f, CeldasUnidad(iv.item, j, base.Nombre(j), primero, ultimo));
+          Anadir(f, CeldasUnidad(iv.item, j, base.Nombre(j), primero, ultimo, nombres));
           std::vector<long double> x = {r.cabecera.pane};
           x.insert(x.end(), iv.valores.begin(), iv.valores.end());
           Anadir(f, CeldasValores(kRegionalismoFichero, x, {}));
@@ -130,12 +133,13 @@ Tabla TablaVolatilidadDirectorio(BaseDatos& base) {
   Anadir(t.columnas, {{"periodo_2", "Etiqueta del periodo 2", false},
                       {"periodo_1", "Etiqueta del periodo 1", false}});
   Anadir(t.columnas, ColumnasValores(kVolatilidadFichero));
+  const NombresImportados nombres = NombresImportados::De(base.Ruta());
   for (int nivel = primero; nivel <= ultimo; ++nivel) {
     const std::string fichero = FicheroVolatilidad(base.Ruta(), nivel);
     if (!Existe(fichero)) continue;
     const VolatilidadNivel v = LeerVolatilidadNivel(fichero);
     for (const ItemValores& iv : v.items) {
-      Fila f = CeldasUnidadItem(base, iv.item, nivel, primero, ultimo);
+      Fila f = CeldasUnidadItem(base, iv.item, nivel, primero, ultimo, nombres);
       f.push_back(Celda::Numero(v.cabecera.etiqueta2));
       f.push_back(Celda::Numero(v.cabecera.etiqueta1));
       Anadir(f, CeldasValores(kVolatilidadFichero, iv.valores, {}));

@@ -41,15 +41,6 @@ bool Entero(const std::string& clave, long& n) {
   return true;
 }
 
-// A name as the suite reads it back: blanks dropped, at most 15 characters.
-std::string NombreSuite(const std::string& utf8, bool& cortado) {
-  std::string s;
-  for (char c : Transliterar(utf8))
-    if (c != ' ' && c != '\t' && c != '\xFF') s += c;
-  cortado = s.size() > 15;
-  return s.substr(0, 15);
-}
-
 // A unit in a message: its name and its code in the table.
 std::string Describir(const Unidad& u) {
   if (u.nombre_fuente == u.fuente) return "de código «" + u.fuente + "»";

@@ -69,6 +69,14 @@ std::string Transliterar(const std::string& utf8) {
   return out;
 }
 
+std::string NombreSuite(const std::string& utf8, bool& cortado) {
+  std::string s;
+  for (char c : Transliterar(utf8))
+    if (c != ' ' && c != '\t' && c != '\xFF') s += c;
+  cortado = s.size() > 15;
+  return s.substr(0, 15);
+}
+
 std::string SiglaDeEtiqueta(const std::string& utf8) {
   std::string sin_blancos;
   for (std::size_t i = 0; i < utf8.size();) {

@@ -88,6 +88,7 @@ void AltaIndices(CLI::App& app) {
       ->type_name("NOMBRE");
   sub->add_flag("--sumar-duplicados", o->sumar_duplicados,
                 "Suma las filas repetidas de un partido en una unidad (sin ella, se rechazan)");
+  AnadirOpcionNombres(*sub, o->indices.nombres);
   AnadirOpcionesTabla(*sub, o->tabla);
   sub->callback([o]() {
     if (o->salida.empty()) {

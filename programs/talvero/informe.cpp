@@ -42,7 +42,10 @@ std::vector<Tabla> TablasDimagreg(const std::string& entrada) {
   for (const Columna& c : ColumnasPartido()) partidos.columnas.push_back(c);
   RegItem conjunto;
   conjunto.nombre = Cp437(std::filesystem::path(entrada).stem().string());
-  FilasPartidos(CeldasUnidad(conjunto, 0, "Conjunto", 0, -1), cuentas, partidos);
+  // The labels of a .DAT that importar wrote are beside it.
+  const NombresImportados nombres =
+      NombresImportados::De(Cp437(std::filesystem::path(entrada).parent_path().string()), false);
+  FilasPartidos(CeldasUnidad(conjunto, 0, "Conjunto", 0, -1, {}), cuentas, nombres, partidos);
   return {std::move(indices), std::move(partidos)};
 }
 

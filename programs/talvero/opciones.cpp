@@ -133,6 +133,15 @@ void AnadirOpcionesImportar(CLI::App& sub, OpcionesImportar& o) {
                "Suma las filas repetidas de una unidad y un partido en vez de rechazarlas");
 }
 
+void AnadirOpcionNombres(CLI::App& sub, MapaNombres& nombres) {
+  sub.add_option_function<std::string>(
+         "--nombres", [&nombres](const std::string& f) { nombres = LeerMapaNombres(f); },
+         "CSV nivel,codigo_fuente,nombre: los nombres de las unidades en los ficheros de la suite "
+         "(columna nombre_corto), como en talvero importar")
+      ->check(CLI::ExistingFile.description(""))
+      ->type_name("FICHERO");
+}
+
 int NivelPor(const std::vector<ColumnasNivel>& niveles, const std::string& por, const std::string& opcion) {
   if (por.empty()) return -1;
   std::string lista;

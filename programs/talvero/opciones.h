@@ -5,6 +5,7 @@
 #include <string>
 
 #include "importa/importacion.h"
+#include "resultados/mapas.h"
 #include "resultados/tabla.h"
 
 namespace talvero {
@@ -16,6 +17,10 @@ void AnadirOpcionesTabla(CLI::App& sub, OpcionesTabla& o);
 // The options of an importation (--pais, --nombre, --trabajo, --titulo,
 // --siglas, --nombres, --dat-por, --otros, --sumar-duplicados).
 void AnadirOpcionesImportar(CLI::App& sub, OpcionesImportar& o);
+
+// --nombres of a table route: the units' names in the suite's files
+// (nombre_corto), read into `nombres` when the command runs.
+void AnadirOpcionNombres(CLI::App& sub, MapaNombres& nombres);
 
 // The level `por` names: its name of --nivel (ignoring case) or its code
 // column; -1 (the whole table) when empty. Anything else is a wrong command line.

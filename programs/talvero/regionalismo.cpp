@@ -123,6 +123,7 @@ void AltaRegionalismo(CLI::App& app) {
       ->type_name("NOMBRE");
   sub->add_flag("--sumar-duplicados", o->sumar_duplicados,
                 "Suma las filas repetidas de un partido en una unidad (sin ella, se rechazan)");
+  AnadirOpcionNombres(*sub, o->regionalismo.nombres);
   AnadirOpcionesTabla(*sub, o->tabla);
   sub->callback([o]() {
     if (o->salida.empty()) {

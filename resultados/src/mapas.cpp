@@ -118,6 +118,37 @@ MapaNombres LeerMapaNombres(const std::string& ruta) {
   return m;
 }
 
+CodigosImportados LeerCodigosImportados(const std::string& ruta) {
+  CodigosImportados m;
+  LectorCsv csv(ruta);
+  const char* que = "códigos importados";
+  const long cn = csv.Columna("nivel", que, true), cc = csv.Columna("codigos", que, true);
+  const long cf = csv.Columna("nombre_fuente", que, true), cm = csv.Columna("nombre", que, true);
+  while (csv.Siguiente()) {
+    UnidadImportada u{Lleno(csv, cn, "el nivel"), Lleno(csv, cf, "el nombre de la tabla"),
+                      Lleno(csv, cm, "el nombre"), csv.Linea()};
+    const std::string texto = Lleno(csv, cc, "los códigos");
+    std::vector<int> codigos;
+    for (std::size_t i = 0; i < texto.size();) {
+      const std::size_t j = std::min(texto.find(' ', i), texto.size());
+      const std::string c = texto.substr(i, j - i);
+      if (c.empty() || c.size() > 3 || c.find_first_not_of("0123456789") != std::string::npos ||
+          std::stoi(c) > 255)
+        csv.Rechazar(cc, "«" + texto + "» no son códigos de la suite: números de 0 a 255 separados por un blanco");
+      codigos.push_back(std::stoi(c));
+      i = j + 1;
+    }
+    auto [it, nueva] = m.try_emplace(codigos, u);
+    const bool fuente = it->second.nombre_fuente != u.nombre_fuente;
+    if (!nueva && (fuente || it->second.nombre != u.nombre))
+      csv.Rechazar(fuente ? cf : cm, "la unidad de códigos «" + texto + "» ya tiene «" +
+                                         (fuente ? it->second.nombre_fuente : it->second.nombre) + "» en la línea " +
+                                         std::to_string(it->second.linea) + " y aquí «" +
+                                         (fuente ? u.nombre_fuente : u.nombre) + "»");
+  }
+  return m;
+}
+
 std::vector<FilaClase> LeerClases(const std::string& ruta) {
   std::vector<FilaClase> filas;
   LectorCsv csv(ruta);

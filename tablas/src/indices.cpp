@@ -86,7 +86,7 @@ class Calculo {
   void Filas(const std::vector<ColumnasNivel>& niveles, const std::vector<Resultado>& resultados,
              const std::function<void(const Fila&)>& fila) const {
     for (const Resultado& r : resultados) {
-      Fila f = CeldasUnidadTabla(niveles, nivel_, o_.pais, r.claves, r.codigos, r.nombre);
+      Fila f = CeldasUnidadTabla(niveles, nivel_, o_.pais, r.claves, r.codigos, r.nombre, &o_.nombres);
       const long double escanos = static_cast<long double>(r.escanos);
       f.push_back(Celda::Numero(static_cast<long double>(r.votos)));
       f.push_back(Celda::Numero(escanos));

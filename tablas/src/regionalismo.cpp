@@ -129,7 +129,7 @@ class Calculo {
   Fila Celdas(const UnidadNivel& u, int nivel) const {
     const Fina& f = *u.primera;
     return CeldasUnidadTabla(lector_.Niveles(), nivel, o_.pais, f.claves, f.codigos,
-                             nivel < 0 ? "" : f.nombres[nivel]);
+                             nivel < 0 ? "" : f.nombres[nivel], &o_.nombres);
   }
 
   // A unit's table: shares as dimnivel's item table, the PANE share summed

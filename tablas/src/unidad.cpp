@@ -2,14 +2,16 @@
 
 #include <algorithm>
 
+#include "importa/importacion.h"
 #include "indices/tabla.h"
 #include "plataforma/real6.h"
+#include "plataforma/texto.h"
 
 namespace talvero {
 
 Fila CeldasUnidadTabla(const std::vector<ColumnasNivel>& niveles, int nivel, const std::string& pais,
                        const std::vector<std::string>& claves, const std::vector<std::string>& codigos,
-                       const std::string& nombre) {
+                       const std::string& nombre, const MapaNombres* nombres) {
   Fila f = {Celda::Numero(nivel + 1), Celda::Texto(nivel < 0 ? pais : niveles[nivel].nivel),
             Celda::Numero(1)};
   for (int k = 0; k < static_cast<int>(niveles.size()); ++k) {
@@ -18,6 +20,13 @@ Fila CeldasUnidadTabla(const std::vector<ColumnasNivel>& niveles, int nivel, con
     else f.push_back(Celda::Numero(std::stold(claves[k])));
   }
   f.push_back(Celda::Texto(nivel < 0 ? pais : nombre));
+  const std::string* propio = nullptr;
+  if (nombres && nivel >= 0)
+    if (auto n = nombres->find({niveles[nivel].nivel, claves[nivel]}); n != nombres->end()) propio = &n->second;
+  bool cortado;
+  std::string corto = NombreSuite(nivel < 0 ? pais : propio ? *propio : nombre, cortado);
+  if (corto.empty() && nivel >= 0) corto = NombreSuite(codigos[nivel], cortado);
+  f.push_back(Celda::Texto(Utf8(corto)));
   return f;
 }
 

@@ -2,13 +2,16 @@
 # working directory's Partido.bda alone (or the election data file of a
 # dimagreg report), the parties of every unit (records with the same codes)
 # with votes, and their shares as the index library
-# rounds them (6-byte reals), compared with the "partidos" table of the page.
+# rounds them (6-byte reals), compared with the "partidos" table of the page;
+# each party named by its label in the table importar read: the one label
+# siglas-importadas.csv (in the directory, else beside it) gives its acronym.
 #   python3 partidos.py DIRECTORIO|DATOS.DAT PAGINA.html ULTIMO
 # The database has levels 0..2; a unit of level L has the total code (the
 # highest code of a level) at the levels below L; ULTIMO is the last level
 # the page shows.
 # Prints the number of parties drawn (with a seat or >= 1 % of the votes) in
 # the first unit and in the last one, and exits 1 on any difference.
+import csv
 import json
 import os
 import re
@@ -40,6 +43,16 @@ else:
         votos, escanos = valor(r[24:30]), valor(r[30:36])
         unidades.setdefault(codigos, []).append((sigla, votos, escanos))
 
+# acronym -> label, None when several labels share it
+etiquetas = {}
+base = os.path.dirname(directorio) if directorio.upper().endswith('.DAT') else directorio
+for d in [base] + ([] if base != directorio else [os.path.dirname(os.path.abspath(base))]):
+    mapa = os.path.join(d, 'siglas-importadas.csv')
+    if os.path.exists(mapa):
+        for r in csv.DictReader(open(mapa, encoding='utf-8')):
+            etiquetas[r['sigla']] = r['etiqueta'] if r['sigla'] not in etiquetas else None
+        break
+
 total = [max(c[l] for c in unidades) for l in range(niveles)]
 esperado = {}
 for codigos, partidos in unidades.items():
@@ -53,7 +66,7 @@ for codigos, partidos in unidades.items():
         cs = R6(s / S) if S > 0 else None
         fila = (v, s, R6(100 * cv), None if cs is None else R6(100 * cs),
                 None if cs is None else R6(100 * R6(cs - cv)))
-        esperado[(nivel,) + codigos[:nivel + 1] + (sigla,)] = fila
+        esperado[(nivel,) + codigos[:nivel + 1] + (sigla,)] = (etiquetas.get(sigla) or sigla,) + fila
 
 html = open(pagina, encoding='utf-8').read()
 datos = re.search(r'<script type="application/json" id="datos">(.*?)</script>', html, re.S)
@@ -65,7 +78,7 @@ for f in tabla['filas']:
     d = dict(zip(nombres, f))
     nivel = int(d['nivel'])
     clave = (nivel,) + tuple(int(d.get('codigo_%d' % l, 1)) for l in range(nivel + 1))
-    obtenido[clave + (d['partido'],)] = tuple(
+    obtenido[clave + (d['sigla'],)] = (d['partido'],) + tuple(
         None if d[c] is None else R6(d[c])
         for c in ('votos', 'escanos', 'pct_votos', 'pct_escanos', 'desviacion'))
     dibujados.setdefault(clave, 0)

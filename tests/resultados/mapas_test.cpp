@@ -23,6 +23,7 @@ void Leer(const std::string& que, const std::string& ruta) {
   else if (que == "clases") LeerClases(ruta);
   else if (que == "posiciones") LeerPosiciones(ruta);
   else if (que == "enlaces") LeerEnlaces(ruta);
+  else if (que == "codigos") LeerCodigosImportados(ruta);
   else LeerBloques(ruta);
 }
 
@@ -50,6 +51,15 @@ TEST_F(Mapas, CadaLectorRechazaConFicheroLineaYColumna) {
       {"enlaces", "pair,election,party,common_label\n2015->2016,2019,A,B\n",
        "m.csv, línea 2, columna 2 (election): la elección «2019» no es ninguna de las del par «2015->2016»"},
       {"enlaces", "eleccion,etiqueta,partido\n1,,X\n", "m.csv, línea 2, columna 2 (etiqueta): falta la etiqueta"},
+      {"codigos", "nivel,codigos,codigo_fuente,nombre_fuente,nombre\nProv,1 x,4,Almería,Almería\n",
+       "m.csv, línea 2, columna 2 (codigos): «1 x» no son códigos de la suite: números de 0 a 255 separados por "
+       "un blanco"},
+      {"codigos", "nivel,codigos,codigo_fuente,nombre_fuente,nombre\nProv,1 256,4,Almería,Almería\n",
+       "m.csv, línea 2, columna 2 (codigos): «1 256» no son códigos de la suite: números de 0 a 255 separados por "
+       "un blanco"},
+      {"codigos", "nivel,codigos,codigo_fuente,nombre_fuente,nombre\nProv,1 4,4,Almería,Almería\nProv,1 4,4,Almería,Almeria\n",
+       "m.csv, línea 3, columna 5 (nombre): la unidad de códigos «1 4» ya tiene «Almería» en la línea 2 y aquí "
+       "«Almeria»"},
       {"bloques", "partido,bloque\nA,I\nA,D\n",
        "m.csv, línea 3, columna 2 (bloque): el partido «A» ya tiene «I» en la línea 2 y aquí «D»"},
       {"bloques", "partido,bloque\nA,I\nB,I\n",

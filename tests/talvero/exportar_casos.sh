@@ -71,9 +71,9 @@ py=$(sed -n 's/^    \(python3 -c .*pd.read_csv("indices.csv").*\)$/\1/p' "$raiz/
 r=$(sed -n 's/^    \(Rscript -e .*read.csv("indices.csv").*\)$/\1/p' "$raiz/README.md")
 [ -n "$py" ] && [ -n "$r" ] || falla "README recipes not found"
 salida=$(cd "$d" && PATH=/usr/bin:$PATH eval "$py" 2>&1) || falla "README pandas recipe: $salida"
-[ "$salida" = "($filas, 55)" ] || falla "README pandas recipe printed: $salida"
+[ "$salida" = "($filas, 56)" ] || falla "README pandas recipe printed: $salida"
 salida=$(cd "$d" && eval "$r" 2>&1) || falla "README R recipe: $salida"
-[ "$(echo $salida)" = "[1] $filas 55" ] || falla "README R recipe printed: $salida"
+[ "$(echo $salida)" = "[1] $filas 56" ] || falla "README R recipe printed: $salida"
 grep -q '^    \. do indices\.do' "$raiz/README.md" || falla "README Stata recipe missing"
 Rscript -e 'd <- read.csv(commandArgs(TRUE)[1]); stopifnot(is.numeric(d$SL), is.character(d$nombre),
   sum(is.na(d$PSa)) == 0, is.na(d$CSco) == (d$CSco_r2 |> is.na()))' "$d/indices.csv" >/dev/null 2>&1 ||

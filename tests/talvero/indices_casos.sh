@@ -20,10 +20,10 @@ T
 # the others as the index library's stored arithmetic gives them (N_e about 1/0.52).
 "$talvero" indices t.csv --partido partido --votos v --escanos e --nivel Zona=zona --por Zona \
   --decimal , >s.csv 2>err.txt || { echo "indices failed"; cat err.txt; fallos=1; }
-head -2 s.csv | cut -d';' -f1-12 >cabeza.txt
+head -2 s.csv | cut -d';' -f1-13 >cabeza.txt
 cat >esperado.txt <<'T'
-nivel;nombre_nivel;codigo_0;codigo_1;nombre;votos;escanos;tipo_distrito;SL;R;Rco;LH
-1;Zona;1;A;A;1000;5;2;16,66666666666;20;20;20
+nivel;nombre_nivel;codigo_0;codigo_1;nombre;nombre_corto;votos;escanos;tipo_distrito;SL;R;Rco;LH
+1;Zona;1;A;A;A;1000;5;2;16,66666666666;20;20;20
 T
 diff esperado.txt cabeza.txt || { echo "layout differs"; fallos=1; }
 [ "$(grep -c '' s.csv)" = 3 ] || { echo "expected units A and B only"; cat s.csv; fallos=1; }
@@ -117,6 +117,22 @@ for p in "" "--pais España"; do
   [ "$(cat total.txt)" = "0,${nombre:-Total},1,NA,${nombre:-Total}" ] || { echo "whole table ($p): $(cat total.txt)"; fallos=1; }
 done
 
+# The names in the suite's files (nombre_corto), as talvero importar makes them: blanks
+# dropped, what code page 437 lacks transliterated (Ō), cut to 15 characters; a name of
+# --nombres (by level and code, 04 as 4) first; the whole table's from --pais.
+printf 'reg,nreg,partido,v,e\n04,Santa Cruz de Tenerife,X,1,0\n5,Ōsaka fu,X,1,0\n' >nombres.csv
+printf 'nivel,codigo_fuente,nombre\nReg,4,Tenerife\n' >propios.csv
+corto() {  # expected "nombre,nombre_corto|...", then the options
+  local esperado=$1; shift
+  "$talvero" indices nombres.csv --partido partido --votos v --escanos e --nivel Reg=reg:nreg "$@" \
+    2>/dev/null | awk -F, 'NR == 1 {for (i = 1; i <= NF; i++) c[$i] = i}
+      NR > 1 {printf "%s%s,%s", (NR > 2 ? "|" : ""), $c["nombre"], $c["nombre_corto"]}' >corto.txt
+  [ "$(cat corto.txt)" = "$esperado" ] || { echo "nombre_corto ($*): $(cat corto.txt)"; fallos=1; }
+}
+corto "Santa Cruz de Tenerife,SantaCruzdeTene|Ōsaka fu,Osakafu" --por Reg
+corto "Santa Cruz de Tenerife,Tenerife|Ōsaka fu,Osakafu" --por Reg --nombres propios.csv
+corto "Reino Unido,ReinoUnido" --pais "Reino Unido"
+
 # Refusals: expected code, a text the message must hold, then the arguments.
 printf 'zona,partido,v,e\nA,X,-1,0\n' >negativa.csv
 printf 'zona,partido,v,e\nA,X,1,0\nA,Y,1,0\nA,X,2,0\nB,X,1,0\n' >repetida.csv
@@ -143,7 +159,7 @@ rechazo 1 "repetida.csv, línea 4, columna 2 (partido): «X» se repite en la mi
   repetida.csv "${opciones[@]}" --por Zona
 rechazo 1 "repetida.csv, línea 4, columna 2 (partido): «X» se repite en la misma unidad (líneas 2 y 4)" \
   repetida.csv "${opciones[@]}"
-[ "$("$talvero" indices repetida.csv "${opciones[@]}" --sumar-duplicados | cut -d, -f6 | tail -1)" = 5 ] ||
+[ "$("$talvero" indices repetida.csv "${opciones[@]}" --sumar-duplicados | cut -d, -f7 | tail -1)" = 5 ] ||
   { echo "--sumar-duplicados: the rows not added up"; fallos=1; }
 rechazo 1 "doble.csv, línea 3, columna 2 (posicion): «X» ya tiene la posición 1 en la línea 2" t.csv "${opciones[@]}" --posiciones doble.csv
 rechazo 1 "mala.csv, línea 3, columna 2 (posicion): posición no válida" t.csv "${opciones[@]}" --posiciones mala.csv

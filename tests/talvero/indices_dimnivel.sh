@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # talvero indices on the November 2019 results table, and talvero
 # regionalismo on both 2019 tables, against dimnivel on the example's working
-# directories made from the same results.
+# directories made from the same results; and the units' names in both
+# routes' tables.
 #   indices_dimnivel.sh TALVERO BIN_DIR
 set -euo pipefail
 talvero=$1
@@ -12,6 +13,7 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 BIN=$bin EJEMPLOS=$raiz/examples SALIDA=$tmp bash "$raiz/examples/pasos/30-preparacion.sh" >/dev/null
 BIN=$bin EJEMPLOS=$raiz/examples SALIDA=$tmp bash "$raiz/examples/pasos/40-dimnivel.sh" >/dev/null
+BIN=$bin EJEMPLOS=$raiz/examples SALIDA=$tmp bash "$raiz/examples/pasos/50-volnivel.sh" >/dev/null
 python3 "$aqui/indices_dimnivel.py" posiciones "$raiz/examples/agregados/siglapo.txt" \
   "$raiz/examples/datos/siglas.csv" >"$tmp/pos.csv"
 tabla=$raiz/examples/datos/es_congreso_2019_11.csv
@@ -29,6 +31,15 @@ for eleccion in 2019_11:nov2019 2019_04:abr2019; do
   IFS=: read -r fecha trabajo <<<"$eleccion"
   "$talvero" regionalismo "$raiz/examples/datos/es_congreso_$fecha.csv" --pais Espana \
     --clases "$raiz/examples/datos/clases.csv" --siglas "$raiz/examples/datos/siglas.csv" \
-    -o "$tmp/regionalismo-$trabajo.csv"
+    --nombres "$raiz/examples/datos/nombres.csv" -o "$tmp/regionalismo-$trabajo.csv"
   python3 "$aqui/regionalismo_dimnivel.py" "$tmp/niveles/$trabajo" "$tmp/regionalismo-$trabajo.csv"
 done
+# The names: exportar's tables of November and the table route's, with the
+# names preparar was given, unit by unit.
+(cd "$tmp/niveles" && "$talvero" exportar nov2019 >/dev/null)
+for por in Espana Region Prov; do
+  "$talvero" indices "$tabla" --pais Espana $([ $por = Espana ] || echo --por $por) \
+    --nombres "$raiz/examples/datos/nombres.csv" -o "$tmp/nombres-$por.csv"
+done
+python3 "$aqui/nombres_comprobar.py" "$tabla" "$raiz/examples/datos/nombres.csv" Espana "$tmp/niveles/nov2019" \
+  "$tmp"/nombres-{Espana,Region,Prov}.csv "$tmp/regionalismo-nov2019.csv"

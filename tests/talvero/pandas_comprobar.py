@@ -10,12 +10,12 @@ import sys
 
 import pandas as pd
 
-TEXTOS = {'nombre_nivel', 'nombre'}
+TEXTOS = {'nombre_nivel', 'nombre', 'nombre_corto'}
 
 crudo = list(csv.reader(open(sys.argv[1], encoding='utf-8')))
 cabecera, filas = crudo[0], crudo[1:]
 d = pd.read_csv(sys.argv[1])
-assert d.shape == (len(filas), len(cabecera)) == (len(filas), 55), d.shape
+assert d.shape == (len(filas), len(cabecera)) == (len(filas), 56), d.shape
 assert list(d.columns) == cabecera
 for i, col in enumerate(cabecera):
     if col in TEXTOS:

@@ -25,7 +25,7 @@ T
 opciones=(--nivel Region=r --nivel Prov=d --partido partido --votos v)
 comprobar() {  # expected rows (upper level and code, lower level and code, pane, VRta, VRtaD, VRDe, VRD), then options
   local esperado=$1; shift
-  "$talvero" regionalismo t.csv "${opciones[@]}" "$@" 2>err.txt | cut -d, -f1,4,5,7,10,11,13- | tail -n +2 >salida.txt
+  "$talvero" regionalismo t.csv "${opciones[@]}" "$@" 2>err.txt | cut -d, -f1,4,5,8,11,12,15- | tail -n +2 >salida.txt
   if [ "$(cat salida.txt)" != "$esperado" ]; then
     echo "regionalismo $*:"; diff <(echo "$esperado") salida.txt; cat err.txt; fallos=1
   fi

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "exporta/nombres.h"
 #include "exporta/tabla.h"
 #include "valores/valores.h"
 #include "formatos/registros.h"
@@ -32,9 +33,10 @@ Tabla TablaVolatilidadDirectorio(BaseDatos& base);
 // _superior), the lower unit's (_inferior), then the values of `s`.
 std::vector<Columna> ColumnasTablaRegionalismo(int primero, int ultimo, Seleccion s);
 
-// The unit columns of indices.csv and their cells: nivel ... nombre, then
-// votos, escanos and tipo_distrito of the item.
+// The unit columns of indices.csv and their cells: nivel ... nombre_corto,
+// then votos, escanos and tipo_distrito of the item.
 std::vector<Columna> ColumnasUnidadItem(int primero, int ultimo);
-Fila CeldasUnidadItem(BaseDatos& base, const RegItem& item, int nivel, int primero, int ultimo);
+Fila CeldasUnidadItem(BaseDatos& base, const RegItem& item, int nivel, int primero, int ultimo,
+                      const NombresImportados& nombres);
 
 }  // namespace talvero

@@ -96,6 +96,9 @@ std::string NombreDatUnidad(const std::string& nivel, std::size_t posicion);
 std::string SiglaDeEtiqueta(const std::string& utf8);
 // UTF-8 text to CP437, transliterating what CP437 lacks (Á -> A ...).
 std::string Transliterar(const std::string& utf8);
+// A unit's name as the suite's files hold it (CP437): transliterated, blanks
+// dropped, at most 15 characters; `cortado` tells whether it was cut.
+std::string NombreSuite(const std::string& utf8, bool& cortado);
 
 // Writes the marker of a directory importar made (.talvero-importar) into `dir`.
 void MarcarImportacion(const std::string& dir);

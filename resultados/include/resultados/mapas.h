@@ -38,6 +38,17 @@ MapaSiglas LeerMapaSiglas(const std::string& ruta);
 using MapaNombres = std::map<std::pair<std::string, std::string>, std::string>;  // (level, code key) -> name
 MapaNombres LeerMapaNombres(const std::string& ruta);
 
+// codigos-importados.csv, as talvero importar writes it: per unit its level
+// (nivel), its codes in the suite's files from level 1 down to its own
+// (codigos, blank-separated, each 0..255), its code and name in the table
+// (codigo_fuente, nombre_fuente) and its name in the suite's files (nombre).
+struct UnidadImportada {
+  std::string nivel, nombre_fuente, nombre;  // UTF-8
+  long linea = 0;
+};
+using CodigosImportados = std::map<std::vector<int>, UnidadImportada>;  // by codes
+CodigosImportados LeerCodigosImportados(const std::string& ruta);
+
 // --clases: etiqueta or sigla, and clase. A party in two classes is refused.
 struct FilaClase {
   NombrePartido partido;

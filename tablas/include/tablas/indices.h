@@ -18,6 +18,7 @@ namespace talvero {
 
 struct OpcionesIndices {
   std::string pais = "Total";  // the name of the whole table, level 0
+  MapaNombres nombres;          // the units' names in the suite's files (nombre_corto), as --nombres
   // Each party's left-right position (0 or below: none); with none at all,
   // the four polarization values are NA.
   DePartido<long double> posiciones;

@@ -21,6 +21,7 @@ namespace talvero {
 
 struct OpcionesRegionalismo {
   std::string pais = "Total";  // the name of the whole table, level -1
+  MapaNombres nombres;          // the units' names in the suite's files (nombre_corto), as --nombres
   // The pairs of levels (upper, lower; -1 the whole table), upper above
   // lower; empty: every pair, as dimnivel computes them.
   std::vector<std::pair<int, int>> pares;

@@ -7,6 +7,7 @@
 
 #include "exporta/tabla.h"
 #include "formatos/filas_partido.h"
+#include "resultados/mapas.h"
 #include "resultados/tabla.h"
 #include "resultados/unidades.h"
 
@@ -16,10 +17,11 @@ namespace talvero {
 // (-1: the whole table), as exportar's tables do: nivel, nombre_nivel
 // (`pais` for the whole table), codigo_0 (1, the whole table) to the code of
 // the finest level (NA below the unit's own; a code that is a whole number
-// as a number), nombre.
+// as a number), nombre, nombre_corto (the name talvero importar gives the
+// unit in the suite's files: from `nombres`, as --nombres, or from its name).
 Fila CeldasUnidadTabla(const std::vector<ColumnasNivel>& niveles, int nivel, const std::string& pais,
                        const std::vector<std::string>& claves, const std::vector<std::string>& codigos,
-                       const std::string& nombre);
+                       const std::string& nombre, const MapaNombres* nombres = nullptr);
 
 // What is known of some parties, by their label or by their acronym (the
 // acronym of a label: `sigla`, as --siglas gives it or as talvero importar
