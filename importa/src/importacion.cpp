@@ -11,6 +11,7 @@
 #include "plataforma/rechazo.h"
 #include "plataforma/texto.h"
 #include "resultados/mapas.h"
+#include "resultados/unidades.h"
 
 namespace talvero {
 namespace {
@@ -25,15 +26,6 @@ constexpr int kCadaSenales = 1024;           // rows or labels between two looks
 constexpr char kSinLimites[] =
     "; talvero indices, talvero volatilidad y talvero regionalismo toman la tabla tal como está";
 
-// The key of a source code: an integer without its leading zeros, else the text.
-std::string Clave(const std::string& codigo) {
-  if (!codigo.empty() && codigo.find_first_not_of("0123456789") == std::string::npos) {
-    auto c = codigo.find_first_not_of('0');
-    return c == std::string::npos ? "0" : codigo.substr(c);
-  }
-  return codigo;
-}
-
 bool Entero(const std::string& clave, long& n) {
   if (clave.empty() || clave.size() > 6 || clave.find_first_not_of("0123456789") != std::string::npos)
     return false;
@@ -45,10 +37,6 @@ bool Entero(const std::string& clave, long& n) {
 std::string Describir(const Unidad& u) {
   if (u.nombre_fuente == u.fuente) return "de código «" + u.fuente + "»";
   return "«" + u.nombre_fuente + "» (código " + u.fuente + ")";
-}
-
-std::string Lineas(long a, long b) {
-  return "líneas " + std::to_string(a) + " y " + std::to_string(b);
 }
 
 }  // namespace
@@ -75,11 +63,11 @@ std::vector<std::size_t> Resultados::PorVotos() const {
 
 namespace {
 
+// A party of a unit of the finest level (0 without levels), its rows summed.
 struct Fila {
-  int unidad;    // at the finest level (0 without levels)
+  int unidad;
   int etiqueta;
   long long votos, escanos;
-  long linea;
 };
 
 // One importation, stage by stage: each stage reads what the ones before it
@@ -87,7 +75,10 @@ struct Fila {
 class Importador {
  public:
   Importador(const std::string& tabla, const OpcionesTabla& ot, const OpcionesImportar& oi)
-      : lector_(tabla, ot), niveles_(lector_.Niveles()), n_(niveles_.size()) {
+      : lector_(tabla, ot, [](const auto& niveles) { return static_cast<int>(niveles.size()) - 1; },
+                oi.sumar_duplicados),
+        niveles_(lector_.Niveles()),
+        n_(niveles_.size()) {
     im_.tabla = tabla;
     im_.opciones = oi;
   }
@@ -111,8 +102,8 @@ class Importador {
 
   // Throws a refusal at the code column of level l.
   [[noreturn]] void RechazarNivel(std::size_t l, long linea, const std::string& mensaje) const {
-    throw Rechazo(im_.tabla, linea, lector_.ColumnaCodigo(l), mensaje,
-                  lector_.Cabecera(lector_.ColumnaCodigo(l)));
+    const FuenteFilas& t = lector_.Fuente();
+    throw Rechazo(im_.tabla, linea, t.ColumnaCodigo(l), mensaje, t.Cabecera(t.ColumnaCodigo(l)));
   }
 
   // The level names, level 0 first, all different; the level of --dat-por.
@@ -132,61 +123,45 @@ class Importador {
     im_.unidades.resize(n_);
   }
 
-  // The unit of level l that a row names, made at its first row; refused
-  // under another parent or with another name. Its index.
-  int UnidadDeFila(std::size_t l, const FilaResultados& f, int padre) {
-    auto [it, nueva] = unidad_de_[l].emplace(Clave(f.codigos[l]), static_cast<int>(im_.unidades[l].size()));
-    if (nueva) {
-      Unidad u;
-      u.fuente = f.codigos[l];
-      u.nombre_fuente = f.nombres[l].empty() ? f.codigos[l] : f.nombres[l];
-      u.padre = padre;
-      u.linea = f.linea;
-      im_.unidades[l].push_back(u);
-      return it->second;
-    }
-    const Unidad& u = im_.unidades[l][it->second];
-    if (u.padre != padre)
-      RechazarNivel(l, f.linea,
-                    "la unidad «" + f.codigos[l] + "» del nivel " + niveles_[l].nivel +
-                        " está en dos unidades del nivel " + niveles_[l - 1].nivel + " (" +
-                        Lineas(u.linea, f.linea) + ")");
-    if (!f.nombres[l].empty() && f.nombres[l] != u.nombre_fuente)
-      RechazarNivel(l, f.linea,
-                    "la unidad «" + f.codigos[l] + "» tiene dos nombres: «" + u.nombre_fuente + "» y «" +
-                        f.nombres[l] + "» (" + Lineas(u.linea, f.linea) + ")");
-    return it->second;
-  }
-
-  // The rows, the units of every level and the labels; a row repeated for
-  // one unit and label is refused or, with --sumar-duplicados, added.
+  // The units of every level and their parties, as the results-table reader
+  // gives them: the units in the order of their first rows, a row repeated
+  // for one unit and label refused or, with --sumar-duplicados, added.
   void LeerFilas() {
-    unidad_de_.resize(n_);
-    std::unordered_map<std::string, int> etiqueta_de;
-    std::map<std::pair<int, int>, std::size_t> fila_de;  // (finest unit, label) -> row
-    FilaResultados f;
-    for (long leidas = 0; lector_.Siguiente(f); ++leidas) {
+    unidad_de_.assign(n_, {});
+    UnidadTabla u;
+    for (long leidas = 0;; ++leidas) {
       if (leidas % kCadaSenales == 0) AtenderSenales();
-      int padre = -1;
-      for (std::size_t l = 0; l < n_; ++l) padre = UnidadDeFila(l, f, padre);
-      auto [e, nueva] = etiqueta_de.emplace(f.partido, static_cast<int>(im_.etiquetas.size()));
-      if (nueva) im_.etiquetas.push_back({f.partido, -1, "", f.linea});
-      int unidad = n_ == 0 ? 0 : padre;
-      auto [d, primera] = fila_de.emplace(std::pair(unidad, e->second), filas_.size());
-      if (primera) {
-        filas_.push_back({unidad, e->second, f.votos, f.escanos, f.linea});
+      const auto paso = lector_.Siguiente(u);
+      if (paso == LectorUnidades::Paso::kFin) break;
+      if (paso == LectorUnidades::Paso::kOtraVez) {  // the rows of a unit came apart
+        unidad_de_.assign(n_, {});
+        im_.unidades.assign(n_, {});
+        im_.etiquetas.clear();
+        filas_.clear();
         continue;
       }
-      Fila& antes = filas_[d->second];
-      if (!Opciones().sumar_duplicados)
-        throw Rechazo(im_.tabla, f.linea, lector_.ColumnaPartido(),
-                      "«" + f.partido + "» se repite en la misma unidad (" + Lineas(antes.linea, f.linea) +
-                          "); --sumar-duplicados las suma",
-                      lector_.Cabecera(lector_.ColumnaPartido()));
-      antes.votos += f.votos;
-      antes.escanos += f.escanos;
+      int padre = -1;
+      for (std::size_t l = 0; l < n_; ++l) padre = UnidadDe(l, u, padre);
+      for (const PartidoUnidad& p : u.partidos) {
+        if (im_.etiquetas.size() <= p.numero) im_.etiquetas.resize(p.numero + 1);
+        im_.etiquetas[p.numero].texto = *p.etiqueta;
+        filas_.push_back({n_ == 0 ? 0 : padre, static_cast<int>(p.numero), p.votos, p.escanos});
+      }
     }
-    if (filas_.empty()) throw Rechazo(im_.tabla, 0, 0, "la tabla no tiene filas de resultados");
+  }
+
+  // The unit of level l of a unit of the finest level, made when first met.
+  int UnidadDe(std::size_t l, const UnidadTabla& u, int padre) {
+    auto [it, nueva] = unidad_de_[l].emplace(u.claves[l], static_cast<int>(im_.unidades[l].size()));
+    if (nueva) {
+      Unidad x;
+      x.fuente = u.codigos[l];
+      x.nombre_fuente = niveles_[l].nombre.empty() ? u.codigos[l] : u.nombres[l];
+      x.padre = padre;
+      x.linea = u.linea;
+      im_.unidades[l].push_back(x);
+    }
+    return it->second;
   }
 
   // Codes: the source codes where they fit, otherwise numbered within each parent.
@@ -206,7 +181,7 @@ class Importador {
     bool enteros = true, propios = us.size() <= kMaxHijos;
     for (auto& u : us) {
       long c = 0;
-      bool e = Entero(Clave(u.fuente), c);
+      bool e = Entero(ClaveCodigo(u.fuente), c);
       enteros = enteros && e;
       propios = propios && e && c >= 1 && c <= kMaxCodigo;
     }
@@ -215,7 +190,7 @@ class Importador {
     std::iota(ordenadas.begin(), ordenadas.end(), 0);
     if (enteros)
       std::stable_sort(ordenadas.begin(), ordenadas.end(), [&](int a, int b) {
-        return std::stol(Clave(us[a].fuente)) < std::stol(Clave(us[b].fuente));
+        return std::stol(ClaveCodigo(us[a].fuente)) < std::stol(ClaveCodigo(us[b].fuente));
       });
     std::vector<int> raiz;
     for (int i : ordenadas) {
@@ -232,7 +207,7 @@ class Importador {
                           niveles_[l].nivel + " y se admiten a lo sumo 79" + kSinLimites);
       int k = 0;
       for (int i : hermanos) {
-        us[i].codigo = propios ? static_cast<int>(std::stol(Clave(us[i].fuente))) : ++k;
+        us[i].codigo = propios ? static_cast<int>(std::stol(ClaveCodigo(us[i].fuente))) : ++k;
         maximo = std::max(maximo, us[i].codigo);
       }
     };
@@ -356,14 +331,14 @@ class Importador {
 
   void ComprobarSiglas() const {
     if (im_.siglas.size() <= kMaxSiglas) return;
-    throw Rechazo(im_.tabla, 0, lector_.ColumnaPartido(),
+    throw Rechazo(im_.tabla, 0, lector_.Fuente().ColumnaPartido(),
                   "la tabla tiene " + std::to_string(im_.siglas.size()) +
                       " siglas distintas y una base de datos admite a lo sumo 221" +
                       (Opciones().otros >= 0 ? ": suba el porcentaje de --otros"
                                              : ": --otros P junta en OTROS los partidos de menos del P % "
                                                "de los votos y sin escaños") +
                       kSinLimites,
-                  lector_.Cabecera(lector_.ColumnaPartido()));
+                  lector_.Fuente().Cabecera(lector_.Fuente().ColumnaPartido()));
   }
 
   // Sums: the finest units from the rows, every coarser unit from its
@@ -423,7 +398,7 @@ class Importador {
     int cortados = 0;
     for (std::size_t l = 0; l < n_; ++l)
       for (auto& u : im_.unidades[l]) {
-        auto m = nombres.find({niveles_[l].nivel, Clave(u.fuente)});
+        auto m = nombres.find({niveles_[l].nivel, ClaveCodigo(u.fuente)});
         bool cortado = false;
         u.nombre = NombreSuite(m != nombres.end() ? m->second : u.nombre_fuente, cortado);
         if (u.nombre.empty()) u.nombre = NombreSuite(u.fuente, cortado);
@@ -440,10 +415,10 @@ class Importador {
   }
 
   Importacion im_;
-  LectorTabla lector_;
-  const std::vector<ColumnasNivel>& niveles_;
+  LectorUnidades lector_;
+  const std::vector<ColumnasNivel> niveles_;
   const std::size_t n_;  // levels below the whole table
-  std::vector<std::map<std::string, int>> unidad_de_;  // per level: key of the source code -> unit
+  std::vector<std::unordered_map<std::string, int>> unidad_de_;  // per level: key of the source code -> unit
   std::vector<Fila> filas_;
   std::unordered_map<std::string, int> sigla_de_;               // acronym -> its index
   std::unordered_map<std::string, std::string> etiqueta_de_sigla_;  // the first label of an automatic acronym

@@ -71,6 +71,8 @@ class LectorUnidades {
 
   const std::string& Ruta() const;
   const std::vector<ColumnasNivel>& Niveles() const;
+  // The source being read, for its column numbers and names in messages.
+  const FuenteFilas& Fuente() const;
   int Nivel() const { return nivel_; }
   std::size_t Etiquetas() const;  // how many labels were read so far
 
