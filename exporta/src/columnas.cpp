@@ -22,6 +22,7 @@ Fila CeldasValores(Seleccion s, std::span<const long double> x, ContextoValores 
       case Regla::Indicador: f.push_back(Celda::Numero(y > 0 ? 1 : 0)); break;
       case Regla::SinPosiciones: f.push_back(c.posiciones ? Celda::Numero(y) : Celda::NA()); break;
       case Regla::SinEscanos: f.push_back(c.escanos ? Celda::Numero(y) : Celda::NA()); break;
+      case Regla::UnaUnidad: f.push_back(c.varias_unidades ? Celda::Numero(y) : Celda::NA()); break;
     }
     ++k;
   }

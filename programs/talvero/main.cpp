@@ -20,7 +20,8 @@ namespace {
 
 // Every subcommand, in the order `talvero --help` lists them.
 constexpr void (*kSubcomandos[])(CLI::App&) = {
-    AltaExportar, AltaImportar, AltaIndices, AltaInforme, AltaPreparar, AltaRegionalismo, AltaValores,
+    AltaExportar,     AltaImportar, AltaIndices,      AltaInforme,
+    AltaNacionalizacion, AltaPreparar, AltaRegionalismo, AltaValores,
 };
 
 // Spanish headings for CLI11's help.

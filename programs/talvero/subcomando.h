@@ -13,6 +13,7 @@ void AltaExportar(CLI::App& talvero);
 void AltaImportar(CLI::App& talvero);
 void AltaIndices(CLI::App& talvero);
 void AltaInforme(CLI::App& talvero);
+void AltaNacionalizacion(CLI::App& talvero);
 void AltaPreparar(CLI::App& talvero);
 void AltaRegionalismo(CLI::App& talvero);
 void AltaValores(CLI::App& talvero);

@@ -23,7 +23,7 @@ def de_tabla(lista, tabla):
     return [v for v in lista if tabla in v['tablas'].split(', ')]
 
 
-def celda_esperada(valores, crudos, k, posiciones=True, escanos=True):
+def celda_esperada(valores, crudos, k, posiciones=True, escanos=True, varias_unidades=True):
     """What a table must write for value k of `valores`, whose stored 6-byte
     values are `crudos` in the same order: 'NA', '1' or '0', or None for the
     stored number itself."""
@@ -38,6 +38,8 @@ def celda_esperada(valores, crudos, k, posiciones=True, escanos=True):
         return None if posiciones else 'NA'
     if regla == 'sin_escanos':
         return None if escanos else 'NA'
+    if regla == 'una_unidad':
+        return None if varias_unidades else 'NA'
     assert regla == 'nunca', regla
     return None
 

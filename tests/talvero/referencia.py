@@ -2,8 +2,9 @@
 """Keeps docs/indices.md and the list of values (`talvero valores`) true to
 what the programs write: every table's value columns are the list's values
 of that table, in its order; every column of the tables `talvero exportar`,
-`talvero indices` and `talvero regionalismo` write is described in the reference (a value column
-under a heading of its own, the one its entry of the list points to), every
+`talvero indices`, `talvero regionalismo` and `talvero nacionalizacion`
+write is described in the reference (a value column under a heading of its
+own, the one its entry of the list points to), every
 column a heading names is written by some table; the tables of the level
 files' values at a glance are the list's positions, codes and NA rules; and
 every report label the reference quotes is printed in the pinned report of a
@@ -83,6 +84,10 @@ with tempfile.TemporaryDirectory() as tmp:
     ejecutar(['regionalismo', 't.csv', '--partido', 'partido', '--votos', 'v', '--escanos', 'e',
               '--nivel', 'Zona=zona', '-o', 'r.csv'], d)
     tablas['talvero regionalismo'] = cabecera(os.path.join(d, 'r.csv'))
+    ejecutar(['nacionalizacion', 't.csv', '--partido', 'partido', '--votos', 'v', '--escanos', 'e',
+              '--nivel', 'Zona=zona', '--unidades', 'Zona', '-o', 'n'], d)
+    tablas['nacionalizacion partidos'] = cabecera(os.path.join(d, 'n_partidos.csv'))
+    tablas['nacionalizacion sistema'] = cabecera(os.path.join(d, 'n_sistema.csv'))
     # The list, on standard output and into a file.
     texto_lista = ejecutar(['valores'], tmp)
     ejecutar(['valores', '-o', 'valores.csv'], tmp)
@@ -95,7 +100,9 @@ lista = list(csv.DictReader(texto_lista.splitlines()))
 en_lista = {'indices': 'indices.csv', 'dimagreg': 'NOMBRE_indices.csv',
             'talvero indices': 'talvero indices', 'volatilidad': 'volatilidad.csv',
             'volagreg': 'NOMBRE_volatilidad.csv', 'regionalismo': 'regionalismo.csv',
-            'talvero regionalismo': 'talvero regionalismo'}
+            'talvero regionalismo': 'talvero regionalismo',
+            'nacionalizacion partidos': 'PREFIJO_partidos.csv',
+            'nacionalizacion sistema': 'PREFIJO_sistema.csv'}
 encabezados = [l for l in doc.splitlines() if l.startswith('#')]
 en_encabezado = {n for l in encabezados for n in re.findall(r'`([^`]+)`', l)}
 spans = set(re.findall(r'`([^`]+)`', doc))

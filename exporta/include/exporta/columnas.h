@@ -16,6 +16,7 @@ std::vector<Columna> ColumnasValores(Seleccion s);
 struct ContextoValores {
   bool posiciones = true;  // the unit has party positions
   bool escanos = true;     // both elections have seats
+  bool varias_unidades = true;  // computed over more than one unit
 };
 
 // The cells of the values of s, x[k] the stored number of its k-th value:

@@ -11,9 +11,10 @@
 //
 // A new value is: its formula (for a unit's party table, in indices/, set by
 // its name in CalcularVectorIndices; for volagreg's report, in volatil/, set
-// by its name in exporta/agregados.cpp), its entry here, its entry in
-// docs/indices.md (a heading that names it, whose anchor is `ancla`) and its
-// test. The tables, their Stata labels, the page's summaries, talvero valores
+// by its name in exporta/agregados.cpp; for nationalization, in
+// tablas/nacionalizacion.cpp, set by its name there), its entry here, its
+// entry in docs/indices.md (a heading that names it, whose anchor is `ancla`)
+// and its test. The tables, their Stata labels, the page's summaries, talvero valores
 // and the reference check take the rest from here. A new kind of table adds
 // its Familia, its Grupo (FamiliaDe, Texto), its Seleccion and its Tablas().
 #pragma once
@@ -23,8 +24,9 @@
 namespace talvero {
 
 // What a value describes: the party table of one unit; the change between
-// two elections; a lower unit against the upper unit that holds it.
-enum class Familia { Unidad, Volatilidad, Regionalismo };
+// two elections; a lower unit against the upper unit that holds it; one
+// party over the units of a level; the party system over them.
+enum class Familia { Unidad, Volatilidad, Regionalismo, Partido, Sistema };
 
 // The groups of the level reports, one table (or listing) each.
 enum class Grupo {
@@ -33,10 +35,11 @@ enum class Grupo {
   NumeroPartidos, Polarizacion,
   Cobertura, Volatilidad,
   Regionalismo,
+  Nacionalizacion, NacionalizacionSistema,
 };
 
 enum class UnidadValor {
-  Porcentaje,        // percent, 0 to 100
+  Porcentaje,        // percent (0 to 100 for a part of a whole)
   Puntos,            // percentage points
   Razon,             // a ratio without unit
   Pendiente,         // a regression slope, 1 = proportional
@@ -47,6 +50,7 @@ enum class UnidadValor {
   PuntosCuadrado,    // squared percentage points
   Fila,              // a party's row number by votes
   Indicador,         // 1 or 0
+  Unidades,          // a number of territorial units
 };
 
 // What a table writes for the stored number.
@@ -57,6 +61,7 @@ enum class Regla {
   Indicador,       // 1 when positive, else 0
   SinPosiciones,   // NA without party positions
   SinEscanos,      // NA when an election of the comparison has no seats
+  UnaUnidad,       // NA when computed over a single unit
 };
 
 // Where the tables take a value from: the level files the programs wrote,
@@ -151,6 +156,25 @@ inline constexpr Valor kValores[] = {
     {"VRtaD", "VRtaD", "VRta menos el voto PANE del ámbito superior", G::Regionalismo, U::Puntos, 2, R::Numero, kAmbas, "vrtad"},
     {"VRDe", "VRDe", "Disimilitud con el ámbito superior (%)", G::Regionalismo, U::Porcentaje, 3, R::Numero, kAmbas, "vrde"},
     {"VRD", "VRD", "Disimilitud con la media de los ámbitos inferiores (%)", G::Regionalismo, U::Porcentaje, 4, R::Numero, kAmbas, "vrd"},
+    // talvero nacionalizacion: each party over the units of a level
+    {"cuota", "", "Cuota de votos del partido en el ámbito (0-1)", G::Nacionalizacion, U::Fraccion, 0, R::Numero, kCalculo, "cuota-unidades"},
+    {"unidades", "", "Unidades en las que el partido tiene votos", G::Nacionalizacion, U::Unidades, 0, R::Numero, kCalculo, "cuota-unidades"},
+    {"media", "", "Media de las cuotas del partido en las unidades (0-1)", G::Nacionalizacion, U::Fraccion, 0, R::Numero, kCalculo, "media-desviacion"},
+    {"desviacion", "", "Desviación típica de las cuotas del partido en las unidades", G::Nacionalizacion, U::Fraccion, 0, R::Numero, kCalculo, "media-desviacion"},
+    {"PNS", "", "Nacionalización del partido de Jones y Mainwaring (1 - Gini)", G::Nacionalizacion, U::Fraccion, 0, R::Numero, kCalculo, "pns"},
+    {"PNS_w", "", "Nacionalización del partido ponderada por el tamaño de las unidades", G::Nacionalizacion, U::Fraccion, 0, R::Numero, kCalculo, "pns_w"},
+    {"PNS_s", "", "Nacionalización estandarizada del partido de Bochsler", G::Nacionalizacion, U::Fraccion, 0, R::UnaUnidad, kCalculo, "pns_s"},
+    {"CV_s", "", "Coeficiente de variación estandarizado de Caramani", G::Nacionalizacion, U::Fraccion, 0, R::UnaUnidad, kCalculo, "cv_s"},
+    // ... and the party system over them
+    {"PSNS", "", "Nacionalización del sistema de partidos (PNS ponderado por votos)", G::NacionalizacionSistema, U::Fraccion, 0, R::Numero, kCalculo, "psns-psns_w-psns_s"},
+    {"PSNS_w", "", "Nacionalización del sistema de partidos (PNS_w ponderado por votos)", G::NacionalizacionSistema, U::Fraccion, 0, R::Numero, kCalculo, "psns-psns_w-psns_s"},
+    {"PSNS_s", "", "Nacionalización del sistema de partidos (PNS_s ponderado por votos)", G::NacionalizacionSistema, U::Fraccion, 0, R::UnaUnidad, kCalculo, "psns-psns_w-psns_s"},
+    {"inflacion", "", "Inflación del número de partidos de Moenius y Kasuya (%)", G::NacionalizacionSistema, U::Porcentaje, 0, R::Numero, kCalculo, "inflacion"},
+    {"desviacion_cox", "", "Desviación de Cox: número efectivo del ámbito menos el medio de las unidades", G::NacionalizacionSistema, U::Partidos, 0, R::Numero, kCalculo, "desviacion_cox"},
+    {"N_ambito", "", "Número efectivo de partidos del ámbito (Laakso y Taagepera)", G::NacionalizacionSistema, U::Partidos, 0, R::Numero, kCalculo, "n_ambito-n_medio-n_medio_w"},
+    {"N_medio", "", "Media del número efectivo de partidos de las unidades", G::NacionalizacionSistema, U::Partidos, 0, R::Numero, kCalculo, "n_ambito-n_medio-n_medio_w"},
+    {"N_medio_w", "", "Media ponderada por votos del número efectivo de las unidades", G::NacionalizacionSistema, U::Partidos, 0, R::Numero, kCalculo, "n_ambito-n_medio-n_medio_w"},
+    {"unidades_efectivas", "", "Número efectivo de unidades, por sus votos", G::NacionalizacionSistema, U::Unidades, 0, R::Numero, kCalculo, "unidades_efectivas"},
 };
 }  // namespace valores_lista
 
@@ -158,9 +182,14 @@ using valores_lista::kValores;
 inline constexpr int kNumeroValores = static_cast<int>(std::size(kValores));
 
 constexpr Familia FamiliaDe(Grupo g) {
-  return g == Grupo::Regionalismo                             ? Familia::Regionalismo
-         : g == Grupo::Cobertura || g == Grupo::Volatilidad ? Familia::Volatilidad
-                                                              : Familia::Unidad;
+  switch (g) {
+    case Grupo::Cobertura:
+    case Grupo::Volatilidad: return Familia::Volatilidad;
+    case Grupo::Regionalismo: return Familia::Regionalismo;
+    case Grupo::Nacionalizacion: return Familia::Partido;
+    case Grupo::NacionalizacionSistema: return Familia::Sistema;
+    default: return Familia::Unidad;
+  }
 }
 
 // The values of one kind of table: those of a family taken from a source.
@@ -174,9 +203,12 @@ inline constexpr Seleccion kVolatilidadFichero{Familia::Volatilidad, kFichero}; 
 inline constexpr Seleccion kVolatilidadCalculo{Familia::Volatilidad, kCalculo};  // NOMBRE_volatilidad.csv
 inline constexpr Seleccion kRegionalismoFichero{Familia::Regionalismo, kFichero};  // regionalismo.csv
 inline constexpr Seleccion kRegionalismoCalculo{Familia::Regionalismo, kCalculo};  // talvero regionalismo
+inline constexpr Seleccion kNacionalizacionPartidos{Familia::Partido, kCalculo};  // PREFIJO_partidos.csv
+inline constexpr Seleccion kNacionalizacionSistema{Familia::Sistema, kCalculo};   // PREFIJO_sistema.csv
 inline constexpr Seleccion kSelecciones[] = {kIndicesFichero, kIndicesCalculo, kVolatilidadFichero,
                                              kVolatilidadCalculo, kRegionalismoFichero,
-                                             kRegionalismoCalculo};
+                                             kRegionalismoCalculo, kNacionalizacionPartidos,
+                                             kNacionalizacionSistema};
 
 constexpr bool En(const Valor& v, Seleccion s) {
   return FamiliaDe(v.grupo) == s.familia && (v.fuentes & s.fuente) != 0;
@@ -188,6 +220,8 @@ constexpr std::string_view Tablas(Seleccion s) {
     case Familia::Unidad: return s.fuente == kFichero ? "indices.csv" : "talvero indices, NOMBRE_indices.csv";
     case Familia::Volatilidad: return s.fuente == kFichero ? "volatilidad.csv" : "NOMBRE_volatilidad.csv";
     case Familia::Regionalismo: return s.fuente == kFichero ? "regionalismo.csv" : "talvero regionalismo";
+    case Familia::Partido: return "PREFIJO_partidos.csv";
+    case Familia::Sistema: return "PREFIJO_sistema.csv";
   }
   return "";
 }
@@ -278,6 +312,8 @@ constexpr std::string_view Texto(Grupo g) {
     case Grupo::Cobertura: return "cobertura";
     case Grupo::Volatilidad: return "volatilidad";
     case Grupo::Regionalismo: return "regionalismo";
+    case Grupo::Nacionalizacion: return "nacionalizacion_partido";
+    case Grupo::NacionalizacionSistema: return "nacionalizacion_sistema";
   }
   return "";
 }
@@ -294,6 +330,7 @@ constexpr std::string_view Texto(UnidadValor u) {
     case UnidadValor::PuntosCuadrado: return "puntos²";
     case UnidadValor::Fila: return "fila";
     case UnidadValor::Indicador: return "1/0";
+    case UnidadValor::Unidades: return "unidades";
   }
   return "";
 }
@@ -305,6 +342,7 @@ constexpr std::string_view Texto(Regla r) {
     case Regla::Indicador: return "indicador";
     case Regla::SinPosiciones: return "sin_posiciones";
     case Regla::SinEscanos: return "sin_escanos";
+    case Regla::UnaUnidad: return "una_unidad";
   }
   return "";
 }
