@@ -110,6 +110,7 @@ void AltaNacionalizacion(CLI::App& app) {
       ->type_name("NOMBRE");
   sub->add_flag("--sumar-duplicados", o->sumar_duplicados,
                 "Suma las filas repetidas de un partido en una unidad (sin ella, se rechazan)");
+  AnadirOpcionNombres(*sub, o->nacionalizacion.nombres);
   AnadirOpcionesTabla(*sub, o->tabla);
   sub->callback([o]() {
     if (!o->prefijo.empty()) return Nacionalizacion(*o, nullptr);

@@ -28,10 +28,37 @@ struct Par {
   long long s, v;
 };
 
+// A party's pairs, in pieces that double up to kTrozo pairs and are never
+// copied while the table is read: no room is left unused beyond the last piece.
+class Pares {
+ public:
+  void push_back(const Par& p) {
+    if (trozos_.empty() || trozos_.back().size() == trozos_.back().capacity()) {
+      const std::size_t n = trozos_.empty() ? 8 : std::min(2 * trozos_.back().capacity(), kTrozo);
+      trozos_.emplace_back().reserve(n);
+    }
+    trozos_.back().push_back(p);
+    ++n_;
+  }
+  std::size_t size() const { return n_; }
+  // Every pair into `v`, the pieces freed.
+  void Juntar(std::vector<Par>& v) {
+    v.clear();
+    v.reserve(n_);
+    for (const std::vector<Par>& t : trozos_) v.insert(v.end(), t.begin(), t.end());
+    std::vector<std::vector<Par>>().swap(trozos_);
+  }
+
+ private:
+  static constexpr std::size_t kTrozo = 1024;
+  std::vector<std::vector<Par>> trozos_;
+  std::size_t n_ = 0;
+};
+
 struct PartidoAmbito {
   const std::string* etiqueta;
   long long votos;
-  std::vector<Par> pares;  // only the units where it has votes: zeros are counted, not kept
+  Pares pares;  // only the units where it has votes: zeros are counted, not kept
 };
 
 // A unit compared: its effective number of parties and its votes.
@@ -134,7 +161,7 @@ class Calculo {
     // Bochsler's effective number of units, by their votes.
     const long double E = Real(Entero(a.votos) * a.votos) / Real(a.cuadrados);
     const ContextoValores contexto{.varias_unidades = n > 1};
-    const Fila celdas = CeldasUnidadTabla(lector_.Niveles(), o_.por, o_.pais, a.claves, a.codigos, a.nombre);
+    const Fila celdas = CeldasUnidadTabla(lector_.Niveles(), o_.por, o_.pais, a.claves, a.codigos, a.nombre, &o_.nombres);
 
     std::sort(a.partidos.begin(), a.partidos.end(), [](const PartidoAmbito& x, const PartidoAmbito& y) {
       return x.votos > y.votos || (x.votos == y.votos && *x.etiqueta < *y.etiqueta);
@@ -144,9 +171,10 @@ class Calculo {
     std::vector<std::array<long double, kValores>> valores(a.partidos.size());
     std::atomic<std::size_t> siguiente = 0;
     auto calcular = [&] {
+      std::vector<Par> pares;
       for (std::size_t i; (i = siguiente++) < a.partidos.size();) {
-        valores[i] = ValoresPartido(a.partidos[i], n, V, E);
-        std::vector<Par>().swap(a.partidos[i].pares);
+        a.partidos[i].pares.Juntar(pares);
+        valores[i] = ValoresPartido(pares, a.partidos[i].votos, n, V, E);
       }
     };
     std::vector<std::jthread> hilos;
@@ -200,20 +228,21 @@ class Calculo {
     sistema(f);
   }
 
-  // The values of a party over the n units of its ambito, of V votes and
-  // E effective units.
-  static std::array<long double, Cuenta(kNacionalizacionPartidos)> ValoresPartido(PartidoAmbito& p, long n,
+  // The values of a party of `votos` votes, in the units of `pares`, over
+  // the n units of its scope, of V votes and E effective units.
+  static std::array<long double, Cuenta(kNacionalizacionPartidos)> ValoresPartido(std::vector<Par>& pares,
+                                                                                 long long votos, long n,
                                                                                  long double V, long double E) {
-    std::sort(p.pares.begin(), p.pares.end(),
+    std::sort(pares.begin(), pares.end(),
               [](const Par& a, const Par& b) { return Entero(a.s) * b.v < Entero(b.s) * a.v; });
-    const long double S = static_cast<long double>(p.votos);
-    const long ceros = n - static_cast<long>(p.pares.size());
+    const long double S = static_cast<long double>(votos);
+    const long ceros = n - static_cast<long>(pares.size());
     // Ascending shares, the zeros first: the Lorenz curve's sum
     // Σ (2 C_k − x_k), once with each unit counting 1 and its share x, once
     // with each unit counting its votes v and the party's votes s.
     long double X = 0, lorenz = 0;
     Entero C = 0, lorenz_w = 0;
-    for (const Par& q : p.pares) {
+    for (const Par& q : pares) {
       const long double x = static_cast<long double>(q.s) / static_cast<long double>(q.v);
       lorenz += 2 * X + x;
       X += x;
@@ -222,7 +251,7 @@ class Calculo {
     }
     const long double media = X / n;
     long double desvios = ceros * media * media;
-    for (const Par& q : p.pares) {
+    for (const Par& q : pares) {
       const long double d = static_cast<long double>(q.s) / static_cast<long double>(q.v) - media;
       desvios += d * d;
     }
@@ -230,7 +259,7 @@ class Calculo {
     const long double pns_w = Real(lorenz_w) / (V * S);
     std::array<long double, Cuenta(kNacionalizacionPartidos)> x{};
     x[LugarDe(kNacionalizacionPartidos, "cuota")] = S / V;
-    x[LugarDe(kNacionalizacionPartidos, "unidades")] = static_cast<long double>(p.pares.size());
+    x[LugarDe(kNacionalizacionPartidos, "unidades")] = static_cast<long double>(pares.size());
     x[LugarDe(kNacionalizacionPartidos, "media")] = media;
     x[LugarDe(kNacionalizacionPartidos, "desviacion")] = desviacion;
     x[LugarDe(kNacionalizacionPartidos, "PNS")] = lorenz / (n * X);

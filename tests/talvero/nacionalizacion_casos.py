@@ -161,7 +161,7 @@ with tempfile.TemporaryDirectory() as tmp:
             fallos.append('shuffled rows give another table with %s' % extra)
     # Spreadsheet layout.
     linea = correr('t.csv', *OPCIONES, '--decimal', ',').stdout.splitlines()[1]
-    if not linea.startswith('0;Total;1;NA;NA;Total;A;175;0,4375;3;'):
+    if not linea.startswith('0;Total;1;NA;NA;Total;Total;A;175;0,4375;3;'):
         fallos.append('--decimal ,: %s' % linea)
 
     # Wrong command lines.

@@ -18,11 +18,12 @@ struct OpcionesNacionalizacion {
   // The level within each of whose units the shares are compared (-1: the
   // whole table); above the level the reader gives.
   int por = -1;
+  MapaNombres nombres;  // the units' names in the suite's files (nombre_corto), as --nombres
 };
 
 // The columns for a source with `niveles` levels below the whole table: the
 // unit of `por` named as talvero indices names units (nivel, nombre_nivel,
-// codigo_0 ..., nombre), then etiqueta, votos and the values of a party; or
+// codigo_0 ..., nombre, nombre_corto), then etiqueta, votos and the values of a party; or
 // votos, unidades, partidos and the values of the party system.
 std::vector<Columna> ColumnasNacionalizacionPartidos(std::size_t niveles);
 std::vector<Columna> ColumnasNacionalizacionSistema(std::size_t niveles);
