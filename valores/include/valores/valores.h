@@ -160,7 +160,7 @@ inline constexpr Valor kValores[] = {
     {"cuota", "", "Cuota de votos del partido en el ámbito (0-1)", G::Nacionalizacion, U::Fraccion, 0, R::Numero, kCalculo, "cuota-unidades"},
     {"unidades", "", "Unidades en las que el partido tiene votos", G::Nacionalizacion, U::Unidades, 0, R::Numero, kCalculo, "cuota-unidades"},
     {"media", "", "Media de las cuotas del partido en las unidades (0-1)", G::Nacionalizacion, U::Fraccion, 0, R::Numero, kCalculo, "media-desviacion"},
-    {"desviacion", "", "Desviación típica de las cuotas del partido en las unidades", G::Nacionalizacion, U::Fraccion, 0, R::Numero, kCalculo, "media-desviacion"},
+    {"desviacion", "", "Desviación típica poblacional de las cuotas del partido en las unidades", G::Nacionalizacion, U::Fraccion, 0, R::Numero, kCalculo, "media-desviacion"},
     {"PNS", "", "Nacionalización del partido de Jones y Mainwaring (1 - Gini)", G::Nacionalizacion, U::Fraccion, 0, R::Numero, kCalculo, "pns"},
     {"PNS_w", "", "Nacionalización del partido ponderada por el tamaño de las unidades", G::Nacionalizacion, U::Fraccion, 0, R::Numero, kCalculo, "pns_w"},
     {"PNS_s", "", "Nacionalización estandarizada del partido de Bochsler", G::Nacionalizacion, U::Fraccion, 0, R::UnaUnidad, kCalculo, "pns_s"},
