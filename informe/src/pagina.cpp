@@ -44,6 +44,11 @@ void Json(std::string& out, const Tabla& t) {
     Cadena(out, t.columnas[i].nombre);
     out += ",\"etiqueta\":";
     Cadena(out, t.columnas[i].etiqueta);
+    // A value's code in the level reports, from the list of values.
+    if (const Valor* v = BuscarValor(t.columnas[i].nombre); v && !v->codigo.empty()) {
+      out += ",\"codigo\":";
+      Cadena(out, std::string(v->codigo));
+    }
     out += '}';
   }
   out += "],\"filas\":[";

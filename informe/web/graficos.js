@@ -34,9 +34,10 @@
     const cols = t.columnas.map((c) => c.nombre);
     return t.filas.map((f) => Object.fromEntries(cols.map((c, i) => [c, f[i]])));
   }
-  function etiquetas(nombre) {
+  // Its columns by name: etiqueta (the label of the list of values) and the code.
+  function columnas(nombre) {
     const t = datos.tablas[nombre];
-    return t ? Object.fromEntries(t.columnas.map((c) => [c.nombre, c.etiqueta || c.nombre])) : {};
+    return t ? Object.fromEntries(t.columnas.map((c) => [c.nombre, c])) : {};
   }
 
   // The key of a unit: its level and its codes (columns with a suffix in the
@@ -83,6 +84,29 @@
     pendientes.push(vegaEmbed(div, vista, OPCIONES));
   }
 
+  // A chart with a row per unit and LARGO rows or more keeps its x axis in
+  // sight: drawn at the top too, by a layer of two invisible rules at the
+  // ends of the values of `campo`; `cuando`, an expression, shows it only
+  // while it is true.
+  const LARGO = 52;
+  function ejeArriba(vista, campo, filas, cuando) {
+    if (filas < LARGO) return vista;
+    const ver = cuando ? { expr: "(" + cuando + ") ? 1 : 0" } : 1;
+    const { mark, encoding, ...resto } = vista;
+    return Object.assign(resto, {
+      layer: [{ mark, encoding }, {
+        transform: [{ aggregate: [{ op: "min", field: campo, as: "_min" },
+          { op: "max", field: campo, as: "_max" }] },
+        { fold: ["_min", "_max"], as: ["_extremo", campo] }],
+        mark: { type: "rule", opacity: 0 },
+        encoding: { x: { field: campo, type: "quantitative",
+          axis: { orient: "top", title: null, grid: false, labelOverlap: false, labelOpacity: ver, tickOpacity: ver,
+            domainOpacity: ver } } },
+      }],
+      resolve: { axis: { x: "independent" } },
+    });
+  }
+
   function tooltip(campos) {
     return campos.map(([campo, titulo, tipo]) =>
       tipo === "n" ? { field: campo, title: titulo, type: "nominal" }
@@ -90,8 +114,9 @@
   }
 
   // A sortable table; NA cells are blank; numbers right-aligned, the exact
-  // value in the cell's title.
-  function tabla(padre, registros, columnas, titulos, clase) {
+  // value in the cell's title. Each heading shows its column's label and its
+  // code (a value's code in the level reports, else the column's name).
+  function tabla(padre, registros, columnas, info, clase) {
     const envoltura = nuevo("div", "tabla");
     const t = nuevo("table", clase || "");
     const cabecera = nuevo("thead");
@@ -99,9 +124,13 @@
     const cuerpo = nuevo("tbody");
     const orden = { col: null, asc: true };
     columnas.forEach((c) => {
-      const th = nuevo("th", "", c);
+      const th = nuevo("th");
+      const { etiqueta, codigo } = info[c] || {};
       th.scope = "col";
-      th.title = titulos[c] || c;
+      th.appendChild(nuevo("span", "etiqueta", etiqueta || c));
+      th.appendChild(nuevo("code", "codigo", codigo || c));
+      th.title = (etiqueta || c) + " · columna " + c + (codigo && codigo !== c ?
+        " · en los informes por niveles, " + codigo : "");
       th.addEventListener("click", () => {
         orden.asc = orden.col === c ? !orden.asc : true;
         orden.col = c;
@@ -153,7 +182,11 @@
   if (unidades.length === 1 && unidades[0].titulo) {
     document.querySelector("header h1").after(nuevo("p", "origen", unidades[0].titulo));
   }
-  const titulosIndices = etiquetas("indices");
+  const infoIndices = columnas("indices");
+  // The name of an aggregated report's election is its data file's.
+  if (!infoIndices.nombre && infoIndices.fichero) {
+    infoIndices.nombre = Object.assign({}, infoIndices.fichero, { codigo: "fichero" });
+  }
   const porClave = new Map(unidades.map((u) => [clave(u), u]));
   const niveles = [...new Set(unidades.map((u) => u.nivel))].sort((a, b) => a - b);
   const nombreNivel = new Map(unidades.map((u) => [u.nivel, u.nombre_nivel]));
@@ -186,10 +219,17 @@
     // Without seats in the unit there is no deviation to draw.
     const visible = (p) => p.desviacion !== null && (p.escanos > 0 || p.pct_votos >= 1);
     const deLaInicial = partidos.filter((p) => p.clave === inicial && visible(p)).length;
+    // The units with LARGO bars or more, with every party or with those shown at first.
+    const largas = (f) => {
+      const n = new Map();
+      partidos.filter(f).forEach((p) => n.set(p.clave, (n.get(p.clave) || 0) + 1));
+      return [...n].filter(([, k]) => k >= LARGO).map(([c]) => c);
+    };
+    const todas = largas((p) => p.desviacion !== null), vistas = largas(visible);
     grafico(s, "g-desviacion", "Escaños menos votos de cada partido (puntos porcentuales)",
       "Cuota de escaños menos cuota de votos de cada partido. El selector elige la unidad " +
       "(al abrir la página, el conjunto); la casilla muestra también los partidos sin escaño " +
-      "y con menos del 1 % de los votos.", {
+      "y con menos del 1 % de los votos.", ejeArriba({
         width: 640,
         height: { step: 14 },
         data: { values: partidos },
@@ -217,10 +257,11 @@
             condition: { test: "datum.desviacion < 0", value: "#c4621d" }, value: "#0b5cad",
           },
           tooltip: tooltip([["unidad", "Unidad", "n"], ["partido", "Partido", "n"],
-            ["pct_votos", "Votos (%)"], ["pct_escanos", "Escaños (%)"],
+            ["sigla", "Sigla", "n"], ["pct_votos", "Votos (%)"], ["pct_escanos", "Escaños (%)"],
             ["desviacion", "Escaños − votos"], ["votos", "Votos"], ["escanos", "Escaños"]]),
         },
-      }, "rect", deLaInicial);
+      }, "desviacion", todas.length ? LARGO : 0, "indexof(" + JSON.stringify(vistas) + ", unidad) >= 0 || " +
+        "(todos && indexof(" + JSON.stringify(todas) + ", unidad) >= 0)"), "rect", deLaInicial);
   }
 
   // ----- per level -----
@@ -234,19 +275,19 @@
     // Charts by unit only where there are units to compare.
     if (deNivel.length > 1) graficosNivel(s, n, nombre, deNivel);
     s.appendChild(nuevo("h3", "", "Unidades"));
-    tabla(s, deNivel, COLUMNAS_TABLA.filter((c) => c in (deNivel[0] || {})), titulosIndices);
+    tabla(s, deNivel, COLUMNAS_TABLA.filter((c) => c in (deNivel[0] || {})), infoIndices);
     const est = estadisticas.filter((e) => e.nivel === n);
     if (deNivel.length > 1 && est.length > 0) {
       s.appendChild(nuevo("h3", "", "Estadísticos del nivel"));
       const cols = ["estadistico"].concat(COLUMNAS_TABLA.filter((c) => c in est[0]));
-      tabla(s, est, cols, Object.assign({ estadistico: "Estadístico" }, titulosIndices),
+      tabla(s, est, cols, Object.assign({ estadistico: { etiqueta: "Estadístico" } }, infoIndices),
         "estadisticas");
     }
   });
 
   function graficosNivel(s, n, nombre, deNivel) {
     const conGmc = deNivel.filter((u) => u.Gmc !== null);
-    grafico(s, "g-gmc-" + n, "Índice de cuadrados mínimos (Gmc) por unidad", null, {
+    grafico(s, "g-gmc-" + n, "Índice de cuadrados mínimos (Gmc) por unidad", null, ejeArriba({
       width: 560,
       height: { step: 14 },
       data: { values: conGmc },
@@ -258,7 +299,7 @@
         tooltip: tooltip([["unidad", nombre, "n"], ["Gmc", "Gmc (%)"], ["escanos", "Escaños"],
           ["votos", "Votos"]]),
       },
-    }, "rect", conGmc.length);
+    }, "Gmc", conGmc.length), "rect", conGmc.length);
     const rejilla = nuevo("div", "rejilla");
     s.appendChild(rejilla);
     const conN = deNivel.filter((u) => u.N_e !== null && u.N_p !== null);
@@ -307,35 +348,50 @@
     const pares = [...new Set(regional.map((r) => r.nivel_superior + ">" + r.nivel_inferior))];
     pares.forEach((par) => {
       const [sup, inf] = par.split(">").map(Number);
-      const deles = regional.filter((r) => r.nivel_superior === sup && r.nivel_inferior === inf &&
-        r.VRDe !== null).map((r) => Object.assign({}, r, {
-        superior: (porClave.get(clave(r, "_superior")) || {}).unidad ?? r.nombre_superior,
-        inferior: (porClave.get(clave(r, "_inferior")) || {}).unidad ?? r.nombre_inferior,
-      }));
+      const delPar = regional.filter((r) => r.nivel_superior === sup && r.nivel_inferior === inf)
+        .map((r) => Object.assign({}, r, {
+          superior: (porClave.get(clave(r, "_superior")) || {}).unidad ?? r.nombre_superior,
+          inferior: (porClave.get(clave(r, "_inferior")) || {}).unidad ?? r.nombre_inferior,
+        }));
+      // A lower unit alone in its upper unit is that unit: its dissimilarity is 0 by
+      // definition, not a measure; it is left out and named in the note.
+      const cuantas = new Map();
+      delPar.forEach((r) => cuantas.set(clave(r, "_superior"), (cuantas.get(clave(r, "_superior")) || 0) + 1));
+      const solas = delPar.filter((r) => cuantas.get(clave(r, "_superior")) === 1);
+      const deles = delPar.filter((r) => cuantas.get(clave(r, "_superior")) > 1 && r.VRDe !== null);
       const nsup = nombreNivel.get(sup) || "Nivel " + sup;
       const ninf = nombreNivel.get(inf) || "Nivel " + inf;
       const ayuda = [["inferior", ninf, "n"], ["superior", nsup, "n"], ["VRDe", "VRDe (%)"],
         ["VRta", "VRta (%)"], ["VRtaD", "VRtaD"], ["VRD", "VRD (%)"]];
       const id = "g-regionalismo-" + sup + "-" + inf;
       const titulo = "VRDe: " + ninf + " dentro de " + nsup;
+      const sinSolas = solas.length === 0 ? "" : " Sin " + (solas.length === 1 ? "la unidad" :
+        "las " + solas.length + " unidades") + " de " + nsup + " con una sola de " + ninf + " (" +
+        solas.map((r) => r.superior).join(", ") + "), iguales a ella.";
       const nota = "Disimilitud del voto de cada unidad con el de la unidad superior que la " +
         "contiene";
-      // One upper unit: a bar per lower unit, sorted; several: a row of points per upper unit.
-      if (new Set(deles.map((r) => r.superior)).size === 1) {
-        grafico(s, id, titulo, nota + " (" + deles[0].superior + "); una barra por unidad.", {
-          width: 560,
-          height: { step: 14 },
-          data: { values: deles },
-          mark: "bar",
-          encoding: {
-            y: { field: "inferior", type: "nominal", title: null, sort: "-x" },
-            x: { field: "VRDe", type: "quantitative", title: "VRDe (%)" },
-            color: { value: "#0b5cad" },
-            tooltip: tooltip(ayuda),
-          },
-        }, "rect", deles.length);
+      const superiores = new Set(deles.map((r) => r.superior)).size;
+      if (deles.length === 0) {
+        s.appendChild(nuevo("h3", "", titulo));
+        s.appendChild(nuevo("p", "nota", "Ninguna unidad que comparar." + sinSolas));
+      } else if (superiores === 1) {
+        // One upper unit: a bar per lower unit, sorted.
+        grafico(s, id, titulo, nota + " (" + deles[0].superior + "); una barra por unidad." + sinSolas,
+          ejeArriba({
+            width: 560,
+            height: { step: 14 },
+            data: { values: deles },
+            mark: "bar",
+            encoding: {
+              y: { field: "inferior", type: "nominal", title: null, sort: "-x" },
+              x: { field: "VRDe", type: "quantitative", title: "VRDe (%)" },
+              color: { value: "#0b5cad" },
+              tooltip: tooltip(ayuda),
+            },
+          }, "VRDe", deles.length), "rect", deles.length);
       } else {
-        grafico(s, id, titulo, nota + "; un punto por unidad.", {
+        // Several: a row of points per upper unit.
+        grafico(s, id, titulo, nota + "; un punto por unidad." + sinSolas, ejeArriba({
           width: 560,
           height: { step: 22 },
           data: { values: deles },
@@ -345,44 +401,65 @@
             x: { field: "VRDe", type: "quantitative", title: "VRDe (%)" },
             tooltip: tooltip(ayuda),
           },
-        }, "symbol", deles.length);
+        }, "VRDe", superiores), "symbol", deles.length);
       }
     });
   }
 
   // ----- volatility -----
+  // The two elections of a row: the period labels of volnivel, or the
+  // elections of a table route.
+  const eleccion = (v, k) => v["periodo_" + k] ?? v["eleccion_" + k] ?? "";
   const volatil = filas("volatilidad").map((v) => {
     const u = porClave.get(clave(v));
-    return Object.assign(v, { unidad: u ? u.unidad : v.nombre });
+    return Object.assign(v, { unidad: u ? u.unidad : v.nombre,
+      par: eleccion(v, 1) + " → " + eleccion(v, 2) });
   });
   if (volatil.length > 0) {
     const s = seccion("volatilidad", "Volatilidad");
-    const titulos = etiquetas("volatilidad");
-    [...new Set(volatil.map((v) => v.nivel))].sort((a, b) => a - b).forEach((n) => {
-      const deNivel = volatil.filter((v) => v.nivel === n);
-      const nombre = nombreNivel.get(n) || "Nivel " + n;
-      const conVT = deNivel.filter((v) => v.VT_e !== null && v.VB_e !== null);
-      grafico(s, "g-volatilidad-" + n, "Volatilidad total (VT) y entre bloques (VB): " + nombre,
-        "Versión electoral (cuotas de votos); una barra de cada medida por unidad.", {
-          width: 560,
-          height: { step: 12 },
-          data: { values: conVT },
-          transform: [{ fold: ["VT_e", "VB_e"], as: ["medida", "valor"] },
-            { calculate: "datum.medida === 'VT_e' ? 'VT' : 'VB'", as: "medida" }],
-          mark: "bar",
-          encoding: {
-            y: { field: "unidad", type: "nominal", title: null,
-              sort: { field: "VT_e", order: "descending" } },
-            yOffset: { field: "medida", type: "nominal", sort: ["VT", "VB"] },
-            x: { field: "valor", type: "quantitative", title: "Volatilidad (puntos)" },
-            color: { field: "medida", type: "nominal", title: "Medida", sort: ["VT", "VB"],
-              scale: { range: ["#0b5cad", "#c4621d"] } },
-            tooltip: tooltip([["unidad", nombre, "n"], ["VT_e", "VT"], ["VB_e", "VB"],
-              ["VIB_e", "VIB"], ["pVB_e", "VB (% de VT)"]]),
-          },
-        }, "rect", 2 * conVT.length);
-      tabla(s, deNivel.map((v) => Object.assign({}, v, { nombre: v.unidad })),
-        COLUMNAS_VOLATILIDAD.filter((c) => c in (deNivel[0] || {})), titulos);
+    const info = columnas("volatilidad");
+    const pares = [...new Set(volatil.map((v) => v.par))];
+    const deVolnivel = "periodo_2" in volatil[0];
+    pares.forEach((par, k) => {
+      const [e1, e2] = [eleccion(volatil.find((v) => v.par === par), 1),
+        eleccion(volatil.find((v) => v.par === par), 2)];
+      const nombrePar = deVolnivel ? "del periodo 1 («" + e1 + "») al periodo 2 («" + e2 + "»)"
+        : "de «" + e1 + "» a «" + e2 + "»";
+      if (pares.length > 1) s.appendChild(nuevo("h3", "", "Volatilidad " + nombrePar));
+      s.appendChild(nuevo("p", "elecciones", "Compara las elecciones " + nombrePar + (deVolnivel ?
+        ", por sus etiquetas en el fichero de siglas de volatilidad; el periodo 2 es el de este " +
+        "directorio de trabajo, donde volnivel escribió los ficheros V<n>.VX." : ".")));
+      const delPar = volatil.filter((v) => v.par === par);
+      [...new Set(delPar.map((v) => v.nivel))].sort((a, b) => a - b).forEach((n) => {
+        const deNivel = delPar.filter((v) => v.nivel === n);
+        const nombre = nombreNivel.get(n) || deNivel[0].nombre_nivel || "Nivel " + n;
+        const conVT = deNivel.filter((v) => v.VT_e !== null);
+        const barras = conVT.length + conVT.filter((v) => v.VB_e !== null).length;
+        grafico(s, "g-volatilidad-" + (pares.length > 1 ? k + 1 + "-" : "") + n,
+          "Volatilidad total (VT) y entre bloques (VB), «" + e1 + "» → «" + e2 + "»: " + nombre,
+          "Versión electoral (cuotas de votos); una barra de cada medida por unidad (VB " +
+          "cuando hay bloques).", ejeArriba({
+            width: 560,
+            height: { step: 12 },
+            data: { values: conVT },
+            transform: [{ fold: ["VT_e", "VB_e"], as: ["medida", "valor"] },
+              { filter: "datum.valor !== null" },
+              { calculate: "datum.medida === 'VT_e' ? 'VT' : 'VB'", as: "medida" }],
+            mark: "bar",
+            encoding: {
+              y: { field: "unidad", type: "nominal", title: null,
+                sort: { field: "VT_e", order: "descending" } },
+              yOffset: { field: "medida", type: "nominal", sort: ["VT", "VB"] },
+              x: { field: "valor", type: "quantitative", title: "Volatilidad (puntos)" },
+              color: { field: "medida", type: "nominal", title: "Medida", sort: ["VT", "VB"],
+                scale: { range: ["#0b5cad", "#c4621d"] } },
+              tooltip: tooltip([["unidad", nombre, "n"], ["VT_e", "VT"], ["VB_e", "VB"],
+                ["VIB_e", "VIB"], ["pVB_e", "VB (% de VT)"]]),
+            },
+          }, "valor", conVT.length), "rect", barras);
+        tabla(s, deNivel.map((v) => Object.assign({}, v, { nombre: v.unidad })),
+          COLUMNAS_VOLATILIDAD.filter((c) => c in (deNivel[0] || {})), info);
+      });
     });
   }
 

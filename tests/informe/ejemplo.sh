@@ -4,9 +4,10 @@
 # directory), the one-level case of the dimnivel tests and a dimagreg report
 # of the example (step 10). Each page must load
 # with no console error and draw every chart with one mark per unit or party
-# (counts below: 1 country, 19 regions, 52 provinces; two bars a unit for
-# volatility); its party data must match partidos.py. The screenshots stay in
-# ARTEFACTOS.
+# (counts below: 1 country, 19 regions, 52 provinces, of which 9 alone in their
+# region; two bars a unit for volatility); its party data must match
+# partidos.py, its headings the list of values and, with volatility, a line
+# must name both periods (textos.py). The screenshots stay in ARTEFACTOS.
 #   ejemplo.sh TALVERO NODE_MODULES ARTEFACTOS
 set -uo pipefail
 talvero=$1 modulos=$2 artefactos=$3
@@ -17,17 +18,22 @@ trap 'rm -rf "$tmp"' EXIT
 mkdir -p "$artefactos"
 fallos=0
 
-# pagina NAME DIR PAGE LAST-LEVEL EXPECTED: the oracle, then the browser against
-# the expected chart lines ("id marks"; the deviation bars of the first and the
-# last unit as the oracle counts them).
+"$talvero" valores -o "$tmp/valores.csv"
+# pagina NAME DIR PAGE LAST-LEVEL EXPECTED [PERIOD-1 PERIOD-2]: the oracle, then
+# the browser against the expected chart lines ("id marks"; the deviation bars
+# of the first and the last unit as the oracle counts them), then its texts.
 pagina() {
   local nombre=$1 dir=$2 html=$3 ultimo=$4 esperado=$5 n
+  shift 5
   if ! n=$(python3 "$aqui/partidos.py" "$dir" "$html" "$ultimo"); then
     echo "$nombre: los datos de partidos no coinciden"; fallos=1; return
   fi
-  if ! node "$aqui/navegador.cjs" "$modulos" "$html" "$artefactos/$nombre.png" >"$tmp/$nombre.graficos"; then
+  if ! node "$aqui/navegador.cjs" "$modulos" "$html" "$artefactos/$nombre.png" "$tmp/$nombre.json" \
+      >"$tmp/$nombre.graficos"; then
     echo "$nombre: la página falla en el navegador"; fallos=1
   fi
+  python3 "$aqui/textos.py" "$tmp/$nombre.json" "$tmp/valores.csv" "$@" ||
+    { echo "$nombre: encabezados o elecciones distintos de los esperados"; fallos=1; }
   esperado="g-desviacion ${n% *}
 g-desviacion@ultima ${n#* }${esperado:+
 $esperado}"
@@ -53,10 +59,11 @@ g-nef-2 52
 g-magnitud 52
 g-regionalismo-0-1 19
 g-regionalismo-0-2 52
-g-regionalismo-1-2 52
+g-regionalismo-1-2 43
 g-volatilidad-0 2
 g-volatilidad-1 38
-g-volatilidad-2 104"
+g-volatilidad-2 104" "$(sed -n 4p "$raiz/examples/volnivel/ESP19N.IVO" | tr -d '\r')" \
+  "$(sed -n 2p "$raiz/examples/volnivel/ESP19N.IVO" | tr -d '\r')"
 
 # One level only (Pais), the page's default name in the directory.
 un="$tmp/un_nivel"
@@ -81,6 +88,13 @@ BIN=$(dirname "$talvero") EJEMPLOS="$raiz/examples" SALIDA="$tmp" \
 (cd "$tmp/agregados" && "$talvero" informe ABR2019.OUT >/dev/null) ||
   { echo "talvero informe falla con un informe de dimagreg"; exit 1; }
 pagina informe_dimagreg "$raiz/examples/agregados/ABR2019.DAT" "$tmp/agregados/ABR2019.html" 0 ""
+
+# The .DAT that preparar wrote beside its siglas-importadas.csv: its parties by their labels.
+mkdir -p "$tmp/dimagreg-importado"
+(cd "$tmp/dimagreg-importado" && printf '\n%s\nNOV2019\nS\n' "$tmp/niveles" | "$(dirname "$talvero")/dimagreg" >/dev/null &&
+  "$talvero" informe "$tmp/niveles/NOV2019.OUT" >/dev/null) ||
+  { echo "talvero informe falla con el .DAT de preparar"; exit 1; }
+pagina informe_dimagreg_importado "$tmp/niveles/NOV2019.DAT" "$tmp/niveles/NOV2019.html" 0 ""
 
 # Refusals: exit code 1 and a message naming what is wrong.
 rechazo() {  # pattern, then the arguments

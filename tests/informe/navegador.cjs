@@ -3,16 +3,20 @@
 // SVG, and as many marks of its kind as the page says it has units. Writes a
 // screenshot, then one line per chart ("id marks") on standard output, and for
 // a chart with a unit selector the marks of its last unit ("id@ultima marks").
+// A chart with a row per unit and 52 rows or more must keep its x axis in
+// sight: one above its rows and one below, with the same ticks.
 // It checks the tables too: blanks for NA, and sorting by every column.
 // Exit 1 on a console error, a page error, a missing chart or a wrong count.
-//   node navegador.cjs NODE_MODULES PAGE.html SCREENSHOT.png
+// With TEXTS.json, writes there what the page says of its data: every table
+// heading (label and code) and the lines that name the elections compared.
+//   node navegador.cjs NODE_MODULES PAGE.html SCREENSHOT.png [TEXTS.json]
 "use strict";
 const path = require("path");
 const fs = require("fs");
 const os = require("os");
 const { execFileSync } = require("child_process");
 
-const [modulos, pagina, captura] = process.argv.slice(2);
+const [modulos, pagina, captura, textos] = process.argv.slice(2);
 const { chromium } = require(path.join(modulos, "playwright-core"));
 
 function navegador() {
@@ -50,6 +54,26 @@ async function probar(page, id) {
   if (!texto) fallos.push(id + ": sin tooltip");
   await page.mouse.move(0, 0);
   return fallos;
+}
+
+// A chart with 52 rows or more (labels of its y axis) has a visible x axis
+// above its rows and one below, with the same ticks.
+async function ejes(page, id) {
+  const e = await page.$$eval("#" + id + " svg g.role-axis", (gs) => gs.map((g) => {
+    const r = g.getBoundingClientRect();
+    const etiqueta = g.getAttribute("aria-label") || "";
+    const textos = [...g.querySelectorAll("g.role-axis-label text")];
+    return { x: etiqueta.startsWith("X-axis"), y: etiqueta.startsWith("Y-axis"), arriba: r.top, abajo: r.bottom,
+      visible: textos.some((t) => getComputedStyle(t).opacity !== "0" && t.getAttribute("opacity") !== "0"),
+      marcas: textos.map((t) => t.textContent) };
+  }));
+  const filas = e.find((a) => a.y && a.marcas.length >= 52);
+  if (!filas) return [];
+  const x = e.filter((a) => a.x && a.visible);
+  const encima = x.find((a) => a.abajo <= filas.arriba + 1);
+  const debajo = x.find((a) => a.arriba >= filas.abajo - 1);
+  if (!encima || !debajo) return [id + ": " + filas.marcas.length + " filas sin eje x arriba y abajo"];
+  return encima.marcas.join() === debajo.marcas.join() ? [] : [id + ": los ejes x no coinciden"];
 }
 
 // Every table: no cell reads NA, null or NaN (a missing value is blank), and a
@@ -114,6 +138,16 @@ async function tablas(page) {
       return { id: d.id, svg: !!svg, marca, esperadas: Number(d.dataset.marcas), marcas: n };
     }));
     for (const g of graficos) {
+      errores.push(...await ejes(page, g.id));
+      // A chart with a check box: its axes with the box ticked too.
+      const casilla = await page.$("#" + g.id + " input[type=checkbox]");
+      if (casilla) {
+        await casilla.check();
+        await page.waitForTimeout(300);
+        errores.push(...(await ejes(page, g.id)).map((e) => e + " (con la casilla)"));
+        await casilla.uncheck();
+        await page.waitForTimeout(300);
+      }
       if (!g.svg) errores.push(g.id + ": sin SVG");
       else if (g.marcas !== g.esperadas) errores.push(g.id + ": " + g.marcas + " marcas, se esperaban " + g.esperadas);
       else errores.push(...await probar(page, g.id));
@@ -132,6 +166,13 @@ async function tablas(page) {
       }
     }
     if (graficos.length === 0) errores.push("ningún gráfico");
+    if (textos) {
+      fs.writeFileSync(textos, JSON.stringify(await page.evaluate(() => ({
+        encabezados: [...document.querySelectorAll("thead th")].map((th) => ({
+          etiqueta: th.querySelector(".etiqueta")?.textContent, codigo: th.querySelector(".codigo")?.textContent })),
+        elecciones: [...document.querySelectorAll("p.elecciones")].map((p) => p.textContent),
+      }))));
+    }
     errores.push(...await tablas(page));
     // The screenshot shows the page as it opens: its top, the whole in every selector.
     for (const s of await page.$$("select")) {
