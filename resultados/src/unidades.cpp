@@ -403,10 +403,12 @@ LectorUnidades::Paso LectorUnidades::Siguiente(UnidadTabla& u) {
   return Paso::kUnidad;
 }
 
+// One thread per processor, at most four: the reading thread waits for them
+// while a table grouped in memory hands its units out. On one processor none.
 int HilosDeCalculo() {
   cpu_set_t cpus;
   const int n = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 1;
-  return std::clamp(n - 1, 0, 3);
+  return n < 2 ? 0 : std::min(n, 4);
 }
 
 namespace {

@@ -88,8 +88,8 @@ class LectorUnidades {
 };
 
 // The units of `lector` computed by `calcular` in other threads while this
-// one reads: up to one thread fewer than the processors this process may
-// run on (none on one processor: then here). `calcular(u, hilo)` gets every
+// one reads: one per processor this process may run on, at most four (none
+// on one processor: then here). `calcular(u, hilo)` gets every
 // unit once, in no fixed order; `hilo` (0 ...) tells the threads apart.
 // When the units come again, `reiniciar` runs first, with no unit being
 // computed. The first exception of any thread ends the run and is thrown here.
