@@ -20,6 +20,8 @@ namespace {
 using Entero = __int128;
 // Sums of votes below this keep V² and V·S within 127 bits.
 constexpr long long kMaxVotos = 1LL << 62;
+// A scope's parties are computed in several threads from this many pairs on.
+constexpr std::size_t kParesHilo = 1 << 13;
 
 long double Real(Entero x) { return static_cast<long double>(x); }
 
@@ -177,8 +179,10 @@ class Calculo {
         valores[i] = ValoresPartido(pares, a.partidos[i].votos, n, V, E);
       }
     };
+    std::size_t pares = 0;
+    for (const PartidoAmbito& p : a.partidos) pares += p.pares.size();
     std::vector<std::jthread> hilos;
-    for (int h = a.partidos.size() > 8 ? HilosDeCalculo() : 0; h > 0; --h) hilos.emplace_back(calcular);
+    for (int h = pares > kParesHilo ? HilosDeCalculo() - 1 : 0; h > 0; --h) hilos.emplace_back(calcular);
     calcular();
     for (auto& h : hilos) h.join();
 
