@@ -16,8 +16,6 @@
 namespace talvero {
 namespace {
 
-consteval int EnVolagreg(std::string_view nombre) { return LugarDe(kVolatilidadCalculo, nombre); }
-
 // A line of the report, as its writer ends it.
 std::string Linea(const std::string& s) { return "\r\n" + s + "\r\n"; }
 // An index line of the report: the label and the value (width 2, 3 decimals).
@@ -185,6 +183,8 @@ Tabla TablaInformeVolagreg(const std::string& informe) {
     if (!Existe(d + "DATOS1.AUX") || !Existe(d + "DATOS2.AUX")) continue;
     TablaIncrementos tabla(siglas.incrementos.size());
     for (std::size_t j = 0; j < tabla.size(); ++j) tabla[j].simbolo = siglas.incrementos[j].simbolo;
+    std::vector<unsigned char> presentes(tabla.size(), 0);
+    Cobertura cobertura[2];
     bool con_escanos = true, con_votos = true;
     for (auto [fichero, comicio] : {std::pair{"DATOS1.AUX", Comicio::Primero}, {"DATOS2.AUX", Comicio::Segundo}}) {
       TablaPartidos t = LeerFilas(d + fichero);
@@ -199,7 +199,8 @@ Tabla TablaInformeVolagreg(const std::string& informe) {
       TotalesYCuotas(t, u, V, S);
       con_escanos = con_escanos && S > 0;
       t.resize(u + 1);
-      AcumularIncrementos(siglas, tabla, t, comicio);
+      AcumularIncrementos(siglas, tabla, t, comicio, nullptr, &cobertura[static_cast<int>(comicio)], nullptr,
+                          &presentes);
     }
     if (!con_votos) continue;
     Cadena electoral, parlamentaria;
@@ -213,18 +214,9 @@ Tabla TablaInformeVolagreg(const std::string& informe) {
              {"primer_comicio", "Datos del primer comicio", true}},
             {}};
     for (Columna& c : ColumnasValores(kVolatilidadCalculo)) r.columnas.push_back(std::move(c));
-    // Each version's values where the list puts them.
-    constexpr int kElectoral[] = {EnVolagreg("VT_e"), EnVolagreg("VB_e"), EnVolagreg("VIB_e"),
-                                  EnVolagreg("pVB_e"), EnVolagreg("pVIB_e"), EnVolagreg("Esc_e")};
-    constexpr int kParlamentaria[] = {EnVolagreg("VT_p"), EnVolagreg("VB_p"), EnVolagreg("VIB_p"),
-                                      EnVolagreg("pVB_p"), EnVolagreg("pVIB_p"), EnVolagreg("Esc_p")};
-    std::array<long double, Cuenta(kVolatilidadCalculo)> x{};
-    for (Version v : {Version::Electoral, Version::Parlamentaria}) {
-      const IndicesVolatilidad y = CalcularVolatilidad(tabla, simbolos, v);
-      const long double valores[] = {y.VT, y.VB, y.VIB, y.pVB, y.pVIB, IndiceEscision(tabla, v)};
-      const int* k = v == Version::Electoral ? kElectoral : kParlamentaria;
-      for (int i = 0; i < 6; ++i) x[k[i]] = valores[i];
-    }
+    const char bloques[] = {simbolos.s1, simbolos.s2};
+    const ValoresComparacion x = CalcularComparacion(tabla, presentes, std::string_view(bloques, 2),
+                                                     cobertura[0], cobertura[1]);
     Fila f = {Celda::Texto(Utf8(segundo)), Celda::Texto(Utf8(primero))};
     for (Celda& c : CeldasValores(kVolatilidadCalculo, x, {.escanos = con_escanos}))
       f.push_back(std::move(c));

@@ -23,10 +23,42 @@ Fila CeldasValores(Seleccion s, std::span<const long double> x, ContextoValores 
       case Regla::SinPosiciones: f.push_back(c.posiciones ? Celda::Numero(y) : Celda::NA()); break;
       case Regla::SinEscanos: f.push_back(c.escanos ? Celda::Numero(y) : Celda::NA()); break;
       case Regla::UnaUnidad: f.push_back(c.varias_unidades ? Celda::Numero(y) : Celda::NA()); break;
+      case Regla::SinBloques:
+      case Regla::SinVolatilidad: {
+        bool hay = c.bloques && (c.escanos || !Parlamentario(v));
+        if (v.na == Regla::SinVolatilidad) hay = hay && x[Lugar(s, TotalDe(v))] > 0;
+        f.push_back(hay ? Celda::Numero(y) : Celda::NA());
+        break;
+      }
     }
     ++k;
   }
   return f;
+}
+
+namespace {
+consteval int En(std::string_view nombre) { return LugarDe(kVolatilidadCalculo, nombre); }
+}  // namespace
+
+ValoresComparacion CalcularComparacion(const TablaIncrementos& tabla, const std::vector<unsigned char>& presentes,
+                                       std::string_view simbolos, Cobertura segundo, Cobertura primero) {
+  ValoresComparacion x{};
+  x[En("cob_votos_2")] = segundo.votos;
+  x[En("cob_escanos_2")] = segundo.escanos;
+  x[En("cob_votos_1")] = primero.votos;
+  x[En("cob_escanos_1")] = primero.escanos;
+  constexpr int kElectoral[] = {En("VT_e"), En("VB_e"), En("VIB_e"), En("pVB_e"), En("pVIB_e"),
+                                En("Esc_e"), En("PT_A_e"), En("PT_B_e")};
+  constexpr int kParlamentaria[] = {En("VT_p"), En("VB_p"), En("VIB_p"), En("pVB_p"), En("pVIB_p"),
+                                    En("Esc_p"), En("PT_A_p"), En("PT_B_p")};
+  for (Version v : {Version::Electoral, Version::Parlamentaria}) {
+    const IndicesVolatilidad y = CalcularVolatilidad(tabla, simbolos, v);
+    const TiposVolatilidad t = TiposPowellTucker(tabla, presentes, v);
+    const long double valores[] = {y.VT, y.VB, y.VIB, y.pVB, y.pVIB, IndiceEscision(tabla, v), t.A, t.B};
+    const int* k = v == Version::Electoral ? kElectoral : kParlamentaria;
+    for (int i = 0; i < 8; ++i) x[k[i]] = valores[i];
+  }
+  return x;
 }
 
 Tabla TablaValores() {

@@ -23,7 +23,7 @@ def de_tabla(lista, tabla):
     return [v for v in lista if tabla in v['tablas'].split(', ')]
 
 
-def celda_esperada(valores, crudos, k, posiciones=True, escanos=True, varias_unidades=True):
+def celda_esperada(valores, crudos, k, posiciones=True, escanos=True, varias_unidades=True, bloques=True):
     """What a table must write for value k of `valores`, whose stored 6-byte
     values are `crudos` in the same order: 'NA', '1' or '0', or None for the
     stored number itself."""
@@ -40,6 +40,13 @@ def celda_esperada(valores, crudos, k, posiciones=True, escanos=True, varias_uni
         return None if escanos else 'NA'
     if regla == 'una_unidad':
         return None if varias_unidades else 'NA'
+    if regla in ('sin_bloques', 'sin_volatilidad'):
+        nombre = valores[k]['nombre']
+        hay = bloques and (escanos or not nombre.endswith('_p'))
+        if regla == 'sin_volatilidad':
+            total = [v['nombre'] for v in valores].index('VT_p' if nombre.endswith('_p') else 'VT_e')
+            hay = hay and valor(crudos[total]) > 0
+        return None if hay else 'NA'
     assert regla == 'nunca', regla
     return None
 

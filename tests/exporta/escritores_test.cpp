@@ -90,5 +90,26 @@ TEST(CeldasValores, SinEscanosLaVersionParlamentariaEsNA) {
   for (const Celda& c : CeldasValores(kVolatilidadCalculo, x, {})) EXPECT_EQ(c.numero, 2.5L);
 }
 
+TEST(CeldasValores, SinVolatilidadOSinBloquesLosPorcentajesSonNA) {
+  // VT_e 0: its shares pVB_e and pVIB_e are shares of nothing; VT_p is not 0.
+  std::vector<long double> x(Cuenta(kVolatilidadCalculo), 2.5L);
+  x[Lugar(kVolatilidadCalculo, "VT_e")] = 0;
+  auto tipo = [](const Fila& f, const char* nombre) { return f.at(Lugar(kVolatilidadCalculo, nombre)).tipo; };
+  const Fila f = CeldasValores(kVolatilidadCalculo, x, {});
+  for (const char* na : {"pVB_e", "pVIB_e"}) EXPECT_EQ(tipo(f, na), Celda::Tipo::NA) << na;
+  for (const char* n : {"VT_e", "VB_e", "VIB_e", "pVB_p", "pVIB_p", "PT_A_e"}) EXPECT_EQ(tipo(f, n), Celda::Tipo::Numero) << n;
+  // Without blocs, VB, VIB and their shares of both versions.
+  const Fila g = CeldasValores(kVolatilidadCalculo, x, {.bloques = false});
+  for (const char* na : {"VB_e", "VIB_e", "pVB_e", "pVIB_e", "VB_p", "VIB_p", "pVB_p", "pVIB_p"})
+    EXPECT_EQ(tipo(g, na), Celda::Tipo::NA) << na;
+  for (const char* n : {"VT_e", "VT_p", "Esc_e", "PT_B_p", "cob_votos_2"}) EXPECT_EQ(tipo(g, n), Celda::Tipo::Numero) << n;
+  // The file's table: the shares of a VT of 0 too.
+  std::vector<long double> y(Cuenta(kVolatilidadFichero), 1.0L);
+  y[Lugar(kVolatilidadFichero, "VT_p")] = 0;
+  const Fila h = CeldasValores(kVolatilidadFichero, y, {});
+  EXPECT_EQ(h.at(Lugar(kVolatilidadFichero, "pVB_p")).tipo, Celda::Tipo::NA);
+  EXPECT_EQ(h.at(Lugar(kVolatilidadFichero, "pVB_e")).tipo, Celda::Tipo::Numero);
+}
+
 }  // namespace
 }  // namespace talvero

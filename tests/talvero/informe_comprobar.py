@@ -63,6 +63,11 @@ def volagreg(informe, fila):
         valores = informe[i + 3].split()
         escision = informe[i + 5].split(' = ')[1].strip()
         for col, texto in zip(['VT', 'VB', 'VIB', 'pVB', 'pVIB', 'Esc'], valores + [escision]):
+            # the shares of VT are not computable when VT is 0, which the report prints as 0
+            if col in ('pVB', 'pVIB') and valores[0] == '0':
+                if fila[col + sufijo] != 'NA' or texto != '0':
+                    fallos.append('%s%s: %s with VT 0, expected NA' % (col, sufijo, fila[col + sufijo]))
+                continue
             if redondeo(fila[col + sufijo], 3) != texto:
                 fallos.append('%s%s: %s, report %s' % (col, sufijo, fila[col + sufijo], texto))
             error = numero_exacto(fila[col + sufijo], codificar(Fraction(fila[col + sufijo])))

@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "apoyo/directorio.h"
 #include "plataforma/real6.h"
@@ -267,6 +269,48 @@ TEST(Volatilidad, ValoresDeUnaVersion) {
     EXPECT_TRUE(v.VT == 0 && v.VB == 0 && v.VIB == 0 && v.pVB == 0 && v.pVIB == 0);
     EXPECT_EQ(IndiceEscision(t, Version::Parlamentaria), 0);
   }
+}
+
+// Any number of blocs, an increment in none; the two-bloc values are the
+// overload's of the suite's two symbols.
+TEST(Volatilidad, BloquesDeCualquierNumero) {
+  TablaIncrementos t = {{'\1', .25, 0}, {'\2', -.125, 0}, {'\3', -.0625, 0}, {'\1', -.0625, 0}, {0, 0, 0}};
+  // VT 50 (.25 + .125 + .0625 + .0625) = 25; blocs .1875, -.125, -.0625: VB 18.75.
+  IndicesVolatilidad v = CalcularVolatilidad(t, std::string_view("\1\2\3"), Version::Electoral);
+  EXPECT_EQ(v.VT, 25);
+  EXPECT_EQ(v.VB, 18.75L);
+  EXPECT_EQ(v.VIB, 6.25L);
+  EXPECT_EQ(v.pVB, 75);
+  // Bloc 3 left out: its change in VT and in no bloc.
+  EXPECT_EQ(CalcularVolatilidad(t, std::string_view("\1\2"), Version::Electoral).VB, 15.625L);
+  for (auto& r : t) r.simbolo = r.simbolo == '\1' ? 'I' : 'D';
+  const IndicesVolatilidad dos = CalcularVolatilidad(t, SimbolosBloques{'I', 'D'}, Version::Electoral);
+  const IndicesVolatilidad cadena = CalcularVolatilidad(t, std::string_view("ID"), Version::Electoral);
+  EXPECT_TRUE(dos.VT == cadena.VT && dos.VB == cadena.VB && dos.VIB == cadena.VIB && dos.pVB == cadena.pVB &&
+              dos.pVIB == cadena.pVIB);
+}
+
+// The elections each increment has votes in, and Powell and Tucker's types:
+// A .5 -> .375 and B .25 -> .5 stable, C .25 gone, D .125 new (seats: A 2 -> 1
+// of 4, C 1 -> 0, D 0 -> 1, B 1 -> 2).
+TEST(Volatilidad, TiposDePowellYTucker) {
+  SiglasVolatilidad s;
+  s.incrementos = {Seccion('I', {"A"}, {"A"}), Seccion('D', {"B"}, {"B"}), Seccion('I', {}, {"C"}),
+                   Seccion('D', {"D"}, {}), Seccion('D', {"E"}, {"E"})};
+  TablaIncrementos t = Vacia(s);
+  std::vector<unsigned char> presentes(t.size(), 0);
+  AcumularIncrementos(s, t, {Fila("A", .375, .25), Fila("B", .5, .5), Fila("D", .125, .25)}, Comicio::Segundo,
+                      nullptr, nullptr, nullptr, &presentes);
+  AcumularIncrementos(s, t, {Fila("A", .5, .5), Fila("B", .25, .25), Fila("C", .25, .25)}, Comicio::Primero,
+                      nullptr, nullptr, nullptr, &presentes);
+  EXPECT_EQ(presentes, (std::vector<unsigned char>{3, 3, 2, 1, 0}));
+  const TiposVolatilidad e = TiposPowellTucker(t, presentes, Version::Electoral);
+  EXPECT_EQ(e.A, 18.75L);  // 50 (.25 + .125)
+  EXPECT_EQ(e.B, 18.75L);  // 50 (.125 + .25)
+  const TiposVolatilidad p = TiposPowellTucker(t, presentes, Version::Parlamentaria);
+  EXPECT_EQ(p.A, 25);  // 50 (.25 + .25)
+  EXPECT_EQ(p.B, 25);
+  EXPECT_EQ(e.A + e.B, CalcularVolatilidad(t, SimbolosBloques{'I', 'D'}, Version::Electoral).VT);
 }
 
 class Bloque : public EnDirectorio {

@@ -3,6 +3,7 @@
 #include "plataforma/errores.h"
 #include "plataforma/marco.h"
 #include "plataforma/real6.h"
+#include "plataforma/temporal.h"
 #include "plataforma/texto.h"
 #include "volatil/volatilidad.h"
 
@@ -101,6 +102,36 @@ bool ComprobarIncrementos(const std::string& ruta, const std::string& nombre,
   return true;
 }
 
+void EscribirSiglasVolatilidad(const std::string& ruta, const SiglasVolatilidad& siglas,
+                               const std::string& comentario, const std::vector<std::string>& nombres) {
+  Temporal t(ruta);
+  SalidaTexto f;
+  f.Crear(t);
+  for (const std::string* l : {&siglas.dir2, &siglas.etiqueta2, &siglas.dir1, &siglas.etiqueta1, &comentario})
+    f.Linea(*l);
+  for (std::size_t j = 0; j < siglas.incrementos.size(); ++j) {
+    const SeccionIncremento& s = siglas.incrementos[j];
+    f.Linea(std::string(1, s.simbolo) + "  " + (j < nombres.size() ? nombres[j] : ""));
+    for (const auto& lista : s.listas) {
+      for (const std::string& sigla : lista) f.Linea(sigla);
+      f.Linea();
+    }
+  }
+  f.Cerrar();
+  t.Confirmar();
+}
+
+void EscribirSimbolos(const std::string& ruta, SimbolosBloques simbolos, const std::string& comentario1,
+                      const std::string& comentario2) {
+  Temporal t(ruta);
+  SalidaTexto f;
+  f.Crear(t);
+  f.Linea(std::string(1, simbolos.s1) + "  " + comentario1);
+  f.Linea(std::string(1, simbolos.s2) + "  " + comentario2);
+  f.Cerrar();
+  t.Confirmar();
+}
+
 SimbolosBloques LeerSimbolos() {
   EntradaTexto f;
   f.AbrirObligatorio("simbolos.afi");
@@ -156,7 +187,7 @@ bool EsCero(const long double& x) {
 void AcumularIncrementos(const SiglasVolatilidad& siglas, TablaIncrementos& tabla,
                          const TablaPartidos& partidos, Comicio comicio,
                          ClasesBajoDemanda* clases, Cobertura* cobertura,
-                         MemoriaIncrementos* memoria) {
+                         MemoriaIncrementos* memoria, std::vector<unsigned char>* presentes) {
   const int lista = static_cast<int>(comicio);
   const bool segundo = comicio == Comicio::Segundo;
   const std::size_t n = std::min(tabla.size(), siglas.incrementos.size());
@@ -222,6 +253,7 @@ void AcumularIncrementos(const SiglasVolatilidad& siglas, TablaIncrementos& tabl
       j = buscar(p.sigla);
     }
     if (j < 0) continue;
+    if (presentes) (*presentes)[j] |= static_cast<unsigned char>(1 << lista);
     tabla[j].votos = segundo ? R6(tabla[j].votos + p.votos) : R6(tabla[j].votos - p.votos);
     cv = R6(cv + p.votos);
     if (!EsCero(p.escanos)) {

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "plataforma/numeros.h"
 #include "plataforma/real6.h"
@@ -16,24 +18,37 @@ long double Cambio(const RegIncremento& r, Version v) {
 
 IndicesVolatilidad CalcularVolatilidad(const TablaIncrementos& tabla, SimbolosBloques simbolos,
                                        Version version) {
-  long double total = 0, bloque1 = 0, bloque2 = 0;
+  const char dos[] = {simbolos.s1, simbolos.s2};
+  return CalcularVolatilidad(tabla, std::string_view(dos, 2), version);
+}
+
+IndicesVolatilidad CalcularVolatilidad(const TablaIncrementos& tabla, std::string_view simbolos,
+                                       Version version) {
+  long double total = 0, bloques[256];
+  std::fill_n(bloques, std::min<std::size_t>(simbolos.size(), 256), 0.0L);
   for (const RegIncremento& r : tabla) {
     const long double d = Cambio(r, version);
     total += std::fabs(d);
-    if (r.simbolo == simbolos.s1)
-      bloque1 += d;
-    else if (r.simbolo == simbolos.s2)
-      bloque2 += d;
+    if (const auto k = simbolos.find(r.simbolo); k < 256) bloques[k] += d;
   }
+  long double entre = 0;
+  for (std::size_t k = 0; k < simbolos.size() && k < 256; ++k) entre += std::fabs(bloques[k]);
   IndicesVolatilidad v;
   v.VT = R6(50 * total);
-  v.VB = R6(50 * (std::fabs(bloque1) + std::fabs(bloque2)));
+  v.VB = R6(50 * entre);
   v.VIB = R6(v.VT - v.VB);
   if (v.VT > 0) {
     v.pVB = R6(v.VB / v.VT * 100);
     v.pVIB = R6(v.VIB / v.VT * 100);
   }
   return v;
+}
+
+TiposVolatilidad TiposPowellTucker(const TablaIncrementos& tabla, const std::vector<unsigned char>& presentes,
+                                   Version version) {
+  long double a = 0, b = 0;
+  for (std::size_t j = 0; j < tabla.size(); ++j) (presentes[j] == 3 ? b : a) += std::fabs(Cambio(tabla[j], version));
+  return {R6(50 * a), R6(50 * b)};
 }
 
 long double IndiceEscision(const TablaIncrementos& tabla, Version version) {

@@ -62,6 +62,8 @@ enum class Regla {
   SinPosiciones,   // NA without party positions
   SinEscanos,      // NA when an election of the comparison has no seats
   UnaUnidad,       // NA when computed over a single unit
+  SinBloques,      // NA without blocs; parliamentary, also as SinEscanos
+  SinVolatilidad,  // NA when its version's total volatility is 0, and as SinBloques
 };
 
 // Where the tables take a value from: the level files the programs wrote,
@@ -134,22 +136,26 @@ inline constexpr Valor kValores[] = {
     {"PP_p", "PP_p", "Índice de polarización ponderada parlamentaria", G::Polarizacion, U::PosicionCuadrado, 45, R::SinPosiciones, kAmbas, "pp_e-pp_p-dipp"},
     {"DiPP", "DiPP", "Diferencia de la polarización ponderada", G::Polarizacion, U::PosicionCuadrado, 46, R::SinPosiciones, kAmbas, "pp_e-pp_p-dipp"},
     // V<n>.VX; the split-ticket index only from volagreg's work files
-    {"cob_votos_2", "%Votos-2", "Cobertura de los votos del periodo 2 (%)", G::Cobertura, U::Porcentaje, 1, R::Numero, kFichero, "cob_votos_2-cob_escanos_2-cob_votos_1-cob_escanos_1"},
-    {"cob_escanos_2", "%Escaños-2", "Cobertura de los escaños del periodo 2 (%)", G::Cobertura, U::Porcentaje, 2, R::Numero, kFichero, "cob_votos_2-cob_escanos_2-cob_votos_1-cob_escanos_1"},
-    {"cob_votos_1", "%Votos-1", "Cobertura de los votos del periodo 1 (%)", G::Cobertura, U::Porcentaje, 3, R::Numero, kFichero, "cob_votos_2-cob_escanos_2-cob_votos_1-cob_escanos_1"},
-    {"cob_escanos_1", "%Escaños-1", "Cobertura de los escaños del periodo 1 (%)", G::Cobertura, U::Porcentaje, 4, R::Numero, kFichero, "cob_votos_2-cob_escanos_2-cob_votos_1-cob_escanos_1"},
+    {"cob_votos_2", "%Votos-2", "Cobertura de los votos del periodo 2 (%)", G::Cobertura, U::Porcentaje, 1, R::Numero, kAmbas, "cob_votos_2-cob_escanos_2-cob_votos_1-cob_escanos_1"},
+    {"cob_escanos_2", "%Escaños-2", "Cobertura de los escaños del periodo 2 (%)", G::Cobertura, U::Porcentaje, 2, R::Numero, kAmbas, "cob_votos_2-cob_escanos_2-cob_votos_1-cob_escanos_1"},
+    {"cob_votos_1", "%Votos-1", "Cobertura de los votos del periodo 1 (%)", G::Cobertura, U::Porcentaje, 3, R::Numero, kAmbas, "cob_votos_2-cob_escanos_2-cob_votos_1-cob_escanos_1"},
+    {"cob_escanos_1", "%Escaños-1", "Cobertura de los escaños del periodo 1 (%)", G::Cobertura, U::Porcentaje, 4, R::Numero, kAmbas, "cob_votos_2-cob_escanos_2-cob_votos_1-cob_escanos_1"},
     {"VT_e", "VT_e", "Volatilidad total electoral", G::Volatilidad, U::Puntos, 5, R::Numero, kAmbas, "vt_e-vt_p"},
-    {"VB_e", "VB_e", "Volatilidad entre bloques electoral", G::Volatilidad, U::Puntos, 6, R::Numero, kAmbas, "vb_e-vb_p"},
-    {"VIB_e", "VIB_e", "Volatilidad intrabloques electoral", G::Volatilidad, U::Puntos, 7, R::Numero, kAmbas, "vib_e-vib_p"},
-    {"pVB_e", "%VB_e", "Volatilidad entre bloques electoral (% de la total)", G::Volatilidad, U::Porcentaje, 8, R::Numero, kAmbas, "pvb_e-pvib_e-pvb_p-pvib_p"},
-    {"pVIB_e", "%VIB_e", "Volatilidad intrabloques electoral (% de la total)", G::Volatilidad, U::Porcentaje, 9, R::Numero, kAmbas, "pvb_e-pvib_e-pvb_p-pvib_p"},
+    {"VB_e", "VB_e", "Volatilidad entre bloques electoral", G::Volatilidad, U::Puntos, 6, R::SinBloques, kAmbas, "vb_e-vb_p"},
+    {"VIB_e", "VIB_e", "Volatilidad intrabloques electoral", G::Volatilidad, U::Puntos, 7, R::SinBloques, kAmbas, "vib_e-vib_p"},
+    {"pVB_e", "%VB_e", "Volatilidad entre bloques electoral (% de la total)", G::Volatilidad, U::Porcentaje, 8, R::SinVolatilidad, kAmbas, "pvb_e-pvib_e-pvb_p-pvib_p"},
+    {"pVIB_e", "%VIB_e", "Volatilidad intrabloques electoral (% de la total)", G::Volatilidad, U::Porcentaje, 9, R::SinVolatilidad, kAmbas, "pvb_e-pvib_e-pvb_p-pvib_p"},
     {"Esc_e", "", "Índice de escisión de voto", G::Volatilidad, U::PuntosCuadrado, 0, R::Numero, kCalculo, "esc_e-esc_p"},
     {"VT_p", "VT_p", "Volatilidad total parlamentaria", G::Volatilidad, U::Puntos, 10, R::SinEscanos, kAmbas, "vt_e-vt_p"},
-    {"VB_p", "VB_p", "Volatilidad entre bloques parlamentaria", G::Volatilidad, U::Puntos, 11, R::SinEscanos, kAmbas, "vb_e-vb_p"},
-    {"VIB_p", "VIB_p", "Volatilidad intrabloques parlamentaria", G::Volatilidad, U::Puntos, 12, R::SinEscanos, kAmbas, "vib_e-vib_p"},
-    {"pVB_p", "%VB_p", "Volatilidad entre bloques parlamentaria (% de la total)", G::Volatilidad, U::Porcentaje, 13, R::SinEscanos, kAmbas, "pvb_e-pvib_e-pvb_p-pvib_p"},
-    {"pVIB_p", "%VIB_p", "Volatilidad intrabloques parlamentaria (% de la total)", G::Volatilidad, U::Porcentaje, 14, R::SinEscanos, kAmbas, "pvb_e-pvib_e-pvb_p-pvib_p"},
+    {"VB_p", "VB_p", "Volatilidad entre bloques parlamentaria", G::Volatilidad, U::Puntos, 11, R::SinBloques, kAmbas, "vb_e-vb_p"},
+    {"VIB_p", "VIB_p", "Volatilidad intrabloques parlamentaria", G::Volatilidad, U::Puntos, 12, R::SinBloques, kAmbas, "vib_e-vib_p"},
+    {"pVB_p", "%VB_p", "Volatilidad entre bloques parlamentaria (% de la total)", G::Volatilidad, U::Porcentaje, 13, R::SinVolatilidad, kAmbas, "pvb_e-pvib_e-pvb_p-pvib_p"},
+    {"pVIB_p", "%VIB_p", "Volatilidad intrabloques parlamentaria (% de la total)", G::Volatilidad, U::Porcentaje, 14, R::SinVolatilidad, kAmbas, "pvb_e-pvib_e-pvb_p-pvib_p"},
     {"Esc_p", "", "Índice de escisión de voto (parlamentario)", G::Volatilidad, U::PuntosCuadrado, 0, R::SinEscanos, kCalculo, "esc_e-esc_p"},
+    {"PT_A_e", "", "Volatilidad de tipo A electoral (partidos que entran o salen)", G::Volatilidad, U::Puntos, 0, R::Numero, kCalculo, "pt_a_e-pt_a_p-pt_b_e-pt_b_p"},
+    {"PT_A_p", "", "Volatilidad de tipo A parlamentaria (partidos que entran o salen)", G::Volatilidad, U::Puntos, 0, R::SinEscanos, kCalculo, "pt_a_e-pt_a_p-pt_b_e-pt_b_p"},
+    {"PT_B_e", "", "Volatilidad de tipo B electoral (partidos presentes en ambas)", G::Volatilidad, U::Puntos, 0, R::Numero, kCalculo, "pt_a_e-pt_a_p-pt_b_e-pt_b_p"},
+    {"PT_B_p", "", "Volatilidad de tipo B parlamentaria (partidos presentes en ambas)", G::Volatilidad, U::Puntos, 0, R::SinEscanos, kCalculo, "pt_a_e-pt_a_p-pt_b_e-pt_b_p"},
     // R<i>_<j>_<code>.REG: the upper unit's PANE vote is a header record
     {"pane_superior", "", "Voto a partidos PANE del ámbito superior (%)", G::Regionalismo, U::Porcentaje, 0, R::Numero, kAmbas, "pane_superior"},
     {"VRta", "VRta", "Voto a partidos PANE del ámbito inferior (%)", G::Regionalismo, U::Porcentaje, 1, R::Numero, kAmbas, "vrta"},
@@ -200,7 +206,7 @@ struct Seleccion {
 inline constexpr Seleccion kIndicesFichero{Familia::Unidad, kFichero};  // indices.csv
 inline constexpr Seleccion kIndicesCalculo{Familia::Unidad, kCalculo};  // talvero indices, NOMBRE_indices.csv
 inline constexpr Seleccion kVolatilidadFichero{Familia::Volatilidad, kFichero};  // volatilidad.csv
-inline constexpr Seleccion kVolatilidadCalculo{Familia::Volatilidad, kCalculo};  // NOMBRE_volatilidad.csv
+inline constexpr Seleccion kVolatilidadCalculo{Familia::Volatilidad, kCalculo};  // talvero volatilidad, NOMBRE_volatilidad.csv
 inline constexpr Seleccion kRegionalismoFichero{Familia::Regionalismo, kFichero};  // regionalismo.csv
 inline constexpr Seleccion kRegionalismoCalculo{Familia::Regionalismo, kCalculo};  // talvero regionalismo
 inline constexpr Seleccion kNacionalizacionPartidos{Familia::Partido, kCalculo};  // PREFIJO_partidos.csv
@@ -218,7 +224,8 @@ constexpr bool En(const Valor& v, Seleccion s) {
 constexpr std::string_view Tablas(Seleccion s) {
   switch (s.familia) {
     case Familia::Unidad: return s.fuente == kFichero ? "indices.csv" : "talvero indices, NOMBRE_indices.csv";
-    case Familia::Volatilidad: return s.fuente == kFichero ? "volatilidad.csv" : "NOMBRE_volatilidad.csv";
+    case Familia::Volatilidad:
+      return s.fuente == kFichero ? "volatilidad.csv" : "talvero volatilidad, NOMBRE_volatilidad.csv";
     case Familia::Regionalismo: return s.fuente == kFichero ? "regionalismo.csv" : "talvero regionalismo";
     case Familia::Partido: return "PREFIJO_partidos.csv";
     case Familia::Sistema: return "PREFIJO_sistema.csv";
@@ -261,6 +268,13 @@ inline std::vector<const Valor*> ValoresDe(Seleccion s) {
     if (En(v, s)) r.push_back(&v);
   return r;
 }
+
+// A value of a comparison's parliamentary version (seat shares), and the
+// total volatility of a value's version.
+constexpr bool Parlamentario(const Valor& v) {
+  return FamiliaDe(v.grupo) == Familia::Volatilidad && v.nombre.ends_with("_p");
+}
+constexpr std::string_view TotalDe(const Valor& v) { return Parlamentario(v) ? "VT_p" : "VT_e"; }
 
 constexpr const Valor* BuscarValor(std::string_view nombre) {
   for (const Valor& v : kValores)
@@ -343,6 +357,8 @@ constexpr std::string_view Texto(Regla r) {
     case Regla::SinPosiciones: return "sin_posiciones";
     case Regla::SinEscanos: return "sin_escanos";
     case Regla::UnaUnidad: return "una_unidad";
+    case Regla::SinBloques: return "sin_bloques";
+    case Regla::SinVolatilidad: return "sin_volatilidad";
   }
   return "";
 }
@@ -372,6 +388,11 @@ constexpr bool Correcta() {
         return false;
     }
   }
+  // A value NA by its version's total volatility is in no table without it.
+  for (const Valor& v : kValores)
+    if (v.na == Regla::SinVolatilidad)
+      for (Seleccion s : kSelecciones)
+        if (En(v, s) && Lugar(s, TotalDe(v)) < 0) return false;
   // A level file's values in the list's order, numbered 1 to n; each group's
   // values one after the other.
   for (Familia f : {Familia::Unidad, Familia::Volatilidad, Familia::Regionalismo}) {

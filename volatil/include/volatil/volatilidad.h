@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -75,6 +76,16 @@ bool ComprobarIncrementos(const std::string& ruta, const std::string& nombre,
 bool LeerSiglasVolatilidad(const std::string& ruta, const std::string& nombre,
                            SiglasVolatilidad& siglas, std::string& mensaje);
 
+// Writes `siglas` as a volatility acronym file at `ruta` (CP437): its four
+// lines, `comentario` as line 5, and each section with its symbol line
+// (symbol, two blanks and the section's entry of `nombres`), its two lists and
+// their blank lines.
+void EscribirSiglasVolatilidad(const std::string& ruta, const SiglasVolatilidad& siglas,
+                               const std::string& comentario, const std::vector<std::string>& nombres);
+// Writes simbolos.afi at `ruta`: each symbol, two blanks and its comment.
+void EscribirSimbolos(const std::string& ruta, SimbolosBloques simbolos, const std::string& comentario1,
+                      const std::string& comentario2);
+
 // The two symbols of simbolos.afi in the current directory (first character
 // of lines 1 and 2, upper-cased; a blank when a line is empty or missing).
 SimbolosBloques LeerSimbolos();
@@ -127,13 +138,31 @@ class MemoriaIncrementos {
   IndiceSiglas incrementos_;
   std::vector<int> por_numero_;
 };
+// With `presentes` (one entry per increment), the bit 1 << comicio is set
+// for each increment a party with votes was matched to.
 void AcumularIncrementos(const SiglasVolatilidad& siglas, TablaIncrementos& tabla,
                          const TablaPartidos& partidos, Comicio comicio,
                          ClasesBajoDemanda* clases = nullptr, Cobertura* cobertura = nullptr,
-                         MemoriaIncrementos* memoria = nullptr);
+                         MemoriaIncrementos* memoria = nullptr,
+                         std::vector<unsigned char>* presentes = nullptr);
 
 IndicesVolatilidad CalcularVolatilidad(const TablaIncrementos& tabla, SimbolosBloques simbolos,
                                        Version version);
+// The same with any number of blocs: an increment is in the bloc of its
+// symbol in `simbolos`, in none when it is not there (its change then counts
+// in VT and in no bloc). Two symbols give the values of the overload above.
+IndicesVolatilidad CalcularVolatilidad(const TablaIncrementos& tabla, std::string_view simbolos,
+                                       Version version);
+
+// Powell and Tucker's split of VT: type A, the change of the increments with
+// votes in one election only (parties that enter or leave); type B, of those
+// with votes in both. `presentes` as AcumularIncrementos sets it; the
+// parliamentary version splits the seat changes by the same test.
+struct TiposVolatilidad {
+  long double A = 0, B = 0;
+};
+TiposVolatilidad TiposPowellTucker(const TablaIncrementos& tabla, const std::vector<unsigned char>& presentes,
+                                   Version version);
 // Split-ticket index: the mean squared change in percentage points.
 long double IndiceEscision(const TablaIncrementos& tabla, Version version);
 
