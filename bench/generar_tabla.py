@@ -1,16 +1,23 @@
 #!/usr/bin/env python3
 """A results table of N units of 100 parties each (one row per unit and
 party), for the benchmarks of the table route. Reproducible (fixed seed);
-with `barajada` its rows come in a random order (also fixed).
+with `barajada` its rows come in a random order (also fixed); another seed
+gives the results of another election of the same units and parties.
 
-    generar_tabla.py FICHERO.csv N [barajada]
+    generar_tabla.py FICHERO.csv N [barajada] [--semilla S]
 """
 import random
 import sys
 
-fichero, n = sys.argv[1], int(sys.argv[2])
-barajada = sys.argv[3:] == ['barajada']
-azar = random.Random(2019)
+args = sys.argv[1:]
+semilla = 2019
+if '--semilla' in args:
+    i = args.index('--semilla')
+    semilla = int(args[i + 1])
+    del args[i:i + 2]
+fichero, n = args[0], int(args[1])
+barajada = args[2:] == ['barajada']
+azar = random.Random(semilla)
 filas = []
 for u in range(n):
     region = u // 500 + 1

@@ -6,7 +6,6 @@
 #include <CLI/CLI.hpp>
 
 #include "exporta/escritores.h"
-#include "exporta/salida.h"
 #include "opciones.h"
 #include "plataforma/real6.h"
 #include "plataforma/rechazo.h"
@@ -24,9 +23,8 @@ namespace {
 struct Opciones {
   OpcionesTabla tabla;
   OpcionesIndices indices;
-  std::string fichero, por, posiciones, siglas, salida;
-  std::string decimal = ".";
-  bool sumar_duplicados = false;
+  std::string fichero, por, posiciones, siglas;
+  SalidaTabla salida;
 };
 
 // The positions by label and by acronym, as for talvero preparar.
@@ -44,9 +42,8 @@ void Posiciones(Opciones& o) {
 void Indices(Opciones& o, std::ostream& out) {
   if (!o.posiciones.empty()) Posiciones(o);
   LectorUnidades lector(o.fichero, o.tabla, [&o](const auto& n) { return NivelPor(n, o.por); },
-                        o.sumar_duplicados);
-  const char d = o.decimal[0];
-  EscritorCsv csv(out, ColumnasIndices(lector.Niveles().size()), FormatoCsv{d == ',' ? ';' : ',', d});
+                        o.salida.sumar_duplicados);
+  EscritorCsv csv(out, ColumnasIndices(lector.Niveles().size()), o.salida.Formato());
   for (const Aviso& a : CalcularIndices(lector, o.indices, [&csv](const Fila& f) { csv.Escribir(f); }))
     std::cerr << "talvero: " << lector.Ruta() << ", línea " << a.linea << ": aviso: " << a.texto << "\n";
 }
@@ -77,29 +74,9 @@ void AltaIndices(CLI::App& app) {
                   "en talvero importar")
       ->check(CLI::ExistingFile.description(""))
       ->type_name("FICHERO");
-  sub->add_option("-o,--salida", o->salida, "Fichero CSV de salida (por omisión, la salida estándar)")
-      ->type_name("FICHERO");
-  sub->add_option("--decimal", o->decimal,
-                  "Marca decimal de la salida: «.» (separador «,») o «,» (separador «;»)")
-      ->check(CLI::IsMember({".", ","}))
-      ->capture_default_str();
-  sub->add_option("--pais", o->indices.pais, "Nombre de la tabla entera, el nivel 0 (sin --por)")
-      ->capture_default_str()
-      ->type_name("NOMBRE");
-  sub->add_flag("--sumar-duplicados", o->sumar_duplicados,
-                "Suma las filas repetidas de un partido en una unidad (sin ella, se rechazan)");
-  AnadirOpcionNombres(*sub, o->indices.nombres);
-  AnadirOpcionesTabla(*sub, o->tabla);
-  sub->callback([o]() {
-    if (o->salida.empty()) {
-      Indices(*o, std::cout);
-      std::cout.flush();
-      return;
-    }
-    FicheroSalida salida(o->salida);
-    Indices(*o, salida.Flujo());
-    salida.Confirmar();
-  });
+  AnadirOpcionesRuta(*sub, o->salida, o->indices.pais, "Nombre de la tabla entera, el nivel 0 (sin --por)",
+                     o->indices.nombres, o->tabla);
+  sub->callback([o]() { EscribirSalida(o->salida, [&o](std::ostream& out) { Indices(*o, out); }); });
 }
 
 }  // namespace talvero

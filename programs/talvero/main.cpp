@@ -22,6 +22,7 @@ namespace {
 constexpr void (*kSubcomandos[])(CLI::App&) = {
     AltaExportar,     AltaImportar, AltaIndices,      AltaInforme,
     AltaNacionalizacion, AltaPreparar, AltaRegionalismo, AltaValores,
+    AltaVolatilidad,
 };
 
 // Spanish headings for CLI11's help.

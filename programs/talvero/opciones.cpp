@@ -3,7 +3,10 @@
 #include "opciones.h"
 
 #include <cctype>
+#include <iostream>
 #include <memory>
+
+#include "exporta/salida.h"
 
 #include "resultados/mapas.h"
 
@@ -140,6 +143,31 @@ void AnadirOpcionNombres(CLI::App& sub, MapaNombres& nombres) {
          "(columna nombre_corto), como en talvero importar")
       ->check(CLI::ExistingFile.description(""))
       ->type_name("FICHERO");
+}
+
+void AnadirOpcionesRuta(CLI::App& sub, SalidaTabla& s, std::string& pais, const char* ayuda_pais,
+                        MapaNombres& nombres, OpcionesTabla& tabla) {
+  sub.add_option("-o,--salida", s.salida, "Fichero CSV de salida (por omisión, la salida estándar)")
+      ->type_name("FICHERO");
+  sub.add_option("--decimal", s.decimal, "Marca decimal de la salida: «.» (separador «,») o «,» (separador «;»)")
+      ->check(CLI::IsMember({".", ","}))
+      ->capture_default_str();
+  sub.add_option("--pais", pais, ayuda_pais)->capture_default_str()->type_name("NOMBRE");
+  sub.add_flag("--sumar-duplicados", s.sumar_duplicados,
+               "Suma las filas repetidas de un partido en una unidad (sin ella, se rechazan)");
+  AnadirOpcionNombres(sub, nombres);
+  AnadirOpcionesTabla(sub, tabla);
+}
+
+void EscribirSalida(const SalidaTabla& s, const std::function<void(std::ostream&)>& escribir) {
+  if (s.salida.empty()) {
+    escribir(std::cout);
+    std::cout.flush();
+    return;
+  }
+  FicheroSalida salida(s.salida);
+  escribir(salida.Flujo());
+  salida.Confirmar();
 }
 
 int NivelPor(const std::vector<ColumnasNivel>& niveles, const std::string& por, const std::string& opcion) {

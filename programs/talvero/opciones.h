@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "exporta/escritores.h"
 #include "importa/importacion.h"
 #include "resultados/mapas.h"
 #include "resultados/tabla.h"
@@ -21,6 +22,21 @@ void AnadirOpcionesImportar(CLI::App& sub, OpcionesImportar& o);
 // --nombres of a table route: the units' names in the suite's files
 // (nombre_corto), read into `nombres` when the command runs.
 void AnadirOpcionNombres(CLI::App& sub, MapaNombres& nombres);
+
+// What a subcommand of the table route writes, and how: -o (without it, the
+// standard output), --decimal; and --sumar-duplicados of its reading.
+struct SalidaTabla {
+  std::string salida, decimal = ".";
+  bool sumar_duplicados = false;
+  FormatoCsv Formato() const { return {decimal[0] == ',' ? ';' : ',', decimal[0]}; }
+};
+// Adds -o, --decimal, --pais (its help `ayuda_pais`), --sumar-duplicados,
+// --nombres and the table options.
+void AnadirOpcionesRuta(CLI::App& sub, SalidaTabla& s, std::string& pais, const char* ayuda_pais,
+                        MapaNombres& nombres, OpcionesTabla& tabla);
+// `escribir` on the standard output, or on the -o file, which replaces the
+// old one only once all is written.
+void EscribirSalida(const SalidaTabla& s, const std::function<void(std::ostream&)>& escribir);
 
 // The level `por` names: its name of --nivel (ignoring case) or its code
 // column; -1 (the whole table) when empty. Anything else is a wrong command line.

@@ -85,6 +85,7 @@ std::string Correr(const std::string& programa, const std::string& dir,
 struct Preparar : Entrada {
   std::string clases, posiciones;
   double pane = 75;
+  EnlacesPreparar enlaces;
 };
 
 // The preparation on the working path `t` of the current directory `actual`.
@@ -103,6 +104,12 @@ void Preparacion(const Preparar& x, const Importacion& im, const std::string& ac
   paso("estnivel", t + "\n");
   if (!x.clases.empty()) EscribirClases(im, trabajo, x.clases);
   if (!x.posiciones.empty()) EscribirPosiciones(im, trabajo, x.posiciones);
+  if (x.enlaces.enlaces.empty()) return;
+  for (const std::string& l : EscribirEnlaces(im, Cp437(actual + "/"), trabajo, Cp437(im.opciones.trabajo), x.enlaces))
+    std::printf("  %s\n", l.c_str());
+  if (!x.clases.empty())
+    std::printf("  aviso: volnivel junta también a la lista de un partido las siglas de su clase de siglaso.txt "
+                "(--clases)\n");
 }
 
 }  // namespace
@@ -122,6 +129,29 @@ void AltaPreparar(CLI::App& app) {
       ->check(CLI::ExistingFile.description(""))->type_name("FICHERO");
   sub->add_option("--posiciones", x.posiciones, "CSV etiqueta (o sigla),posicion: siglapo.txt")
       ->check(CLI::ExistingFile.description(""))->type_name("FICHERO");
+  auto* enlaces =
+      sub->add_option("--enlaces", x.enlaces.enlaces,
+                      "CSV eleccion,etiqueta,partido (o pair,election,party,common_label): con --anadir, "
+                      "los partidos de esta elección y de la anterior; escribe VOLNIVEL.IVO y VOLAGREG.IVO en "
+                      "el directorio de trabajo y simbolos.afi en DIR")
+          ->check(CLI::ExistingFile.description(""))
+          ->type_name("FICHERO");
+  enlaces->needs(sub->get_option("--anadir"));
+  sub->add_option("--bloques", x.enlaces.bloques, "CSV partido,bloque: los dos bloques de los partidos enlazados")
+      ->check(CLI::ExistingFile.description(""))
+      ->type_name("FICHERO")
+      ->needs(enlaces);
+  sub->add_option("--anterior", x.enlaces.anterior,
+                  "Directorio de trabajo de DIR con la elección anterior (por omisión, el único otro)")
+      ->type_name("TRABAJO")
+      ->needs(enlaces);
+  sub->add_option("--etiquetas", x.enlaces.etiquetas,
+                  "Los nombres de la elección anterior y de esta en el fichero de enlaces (por omisión, "
+                  "los de sus directorios de trabajo)")
+      ->delimiter(',')
+      ->expected(2)
+      ->type_name("ANTERIOR,ESTA")
+      ->needs(enlaces);
   sub->callback([] {
     Importacion im =
         ImportarEn(x.tabla, x.tabla_o, x.o, x.destino,

@@ -6,7 +6,6 @@
 #include <CLI/CLI.hpp>
 
 #include "exporta/escritores.h"
-#include "exporta/salida.h"
 #include "opciones.h"
 #include "plataforma/texto.h"
 #include "resultados/mapas.h"
@@ -20,9 +19,8 @@ namespace {
 struct Opciones {
   OpcionesTabla tabla;
   OpcionesRegionalismo regionalismo;
-  std::string fichero, niveles, clases, pane_lista, siglas, salida;
-  std::string decimal = ".";
-  bool sumar_duplicados = false;
+  std::string fichero, niveles, clases, pane_lista, siglas;
+  SalidaTabla salida;
 };
 
 // The pair of --niveles: two levels of the table, the upper one first; the
@@ -66,10 +64,9 @@ void Regionalismo(Opciones& o, std::ostream& out) {
         if (!o.niveles.empty()) o.regionalismo.pares = {Par(niveles, o)};
         return static_cast<int>(niveles.size()) - 1;
       },
-      o.sumar_duplicados);
-  const char d = o.decimal[0];
+      o.salida.sumar_duplicados);
   EscritorCsv csv(out, ColumnasRegionalismoTabla(lector.Niveles().size()),
-                  FormatoCsv{d == ',' ? ';' : ',', d});
+                  o.salida.Formato());
   CalcularRegionalismo(lector, o.regionalismo, [&csv](const Fila& f) { csv.Escribir(f); });
 }
 
@@ -112,29 +109,9 @@ void AltaRegionalismo(CLI::App& app) {
                   "partidos, antes que las de talvero importar")
       ->check(CLI::ExistingFile.description(""))
       ->type_name("FICHERO");
-  sub->add_option("-o,--salida", o->salida, "Fichero CSV de salida (por omisión, la salida estándar)")
-      ->type_name("FICHERO");
-  sub->add_option("--decimal", o->decimal,
-                  "Marca decimal de la salida: «.» (separador «,») o «,» (separador «;»)")
-      ->check(CLI::IsMember({".", ","}))
-      ->capture_default_str();
-  sub->add_option("--pais", o->regionalismo.pais, "Nombre de la tabla entera, el nivel 0")
-      ->capture_default_str()
-      ->type_name("NOMBRE");
-  sub->add_flag("--sumar-duplicados", o->sumar_duplicados,
-                "Suma las filas repetidas de un partido en una unidad (sin ella, se rechazan)");
-  AnadirOpcionNombres(*sub, o->regionalismo.nombres);
-  AnadirOpcionesTabla(*sub, o->tabla);
-  sub->callback([o]() {
-    if (o->salida.empty()) {
-      Regionalismo(*o, std::cout);
-      std::cout.flush();
-      return;
-    }
-    FicheroSalida salida(o->salida);
-    Regionalismo(*o, salida.Flujo());
-    salida.Confirmar();
-  });
+  AnadirOpcionesRuta(*sub, o->salida, o->regionalismo.pais, "Nombre de la tabla entera, el nivel 0",
+                     o->regionalismo.nombres, o->tabla);
+  sub->callback([o]() { EscribirSalida(o->salida, [&o](std::ostream& out) { Regionalismo(*o, out); }); });
 }
 
 }  // namespace talvero

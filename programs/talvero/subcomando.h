@@ -17,6 +17,7 @@ void AltaNacionalizacion(CLI::App& talvero);
 void AltaPreparar(CLI::App& talvero);
 void AltaRegionalismo(CLI::App& talvero);
 void AltaValores(CLI::App& talvero);
+void AltaVolatilidad(CLI::App& talvero);
 
 // The OS path of one of the suite's programs, installed beside this one.
 std::string ProgramaHermano(const std::string& nombre);

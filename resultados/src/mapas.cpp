@@ -246,31 +246,37 @@ Bloques LeerBloques(const std::string& ruta) {
   return b;
 }
 
-std::vector<int> ComprobarEnlaces(const Enlaces& enlaces, const std::vector<EleccionEnlazada>& elecciones,
-                                  const Bloques* bloques) {
+std::vector<int> EleccionesDeFilas(const Enlaces& enlaces, const std::vector<std::string>& etiquetas) {
   std::vector<int> de_fila;
   de_fila.reserve(enlaces.filas.size());
   std::string lista;
-  for (std::size_t k = 0; k < elecciones.size(); ++k)
-    lista += (k ? ", " : "") + elecciones[k].etiqueta + " (" + std::to_string(k + 1) + ")";
-  std::unordered_set<std::string> claves;
-  int usadas = 0;
+  for (std::size_t k = 0; k < etiquetas.size(); ++k)
+    lista += (k ? ", " : "") + etiquetas[k] + " (" + std::to_string(k + 1) + ")";
   for (const FilaEnlace& f : enlaces.filas) {
-    int k = -1;
-    for (std::size_t i = 0; i < elecciones.size() && k < 0; ++i)
-      if (elecciones[i].etiqueta == f.eleccion) k = static_cast<int>(i);
-    if (k < 0 && !enlaces.cruce)
-      for (std::size_t i = 0; i < elecciones.size() && k < 0; ++i)
-        if (std::to_string(i + 1) == f.eleccion) k = static_cast<int>(i);
-    if (k < 0 && !enlaces.cruce)
+    auto k = std::find(etiquetas.begin(), etiquetas.end(), f.eleccion) - etiquetas.begin();
+    if (k == static_cast<long>(etiquetas.size()) && !enlaces.cruce)
+      for (std::size_t i = 0; i < etiquetas.size(); ++i)
+        if (std::to_string(i + 1) == f.eleccion) k = static_cast<long>(i);
+    if (k == static_cast<long>(etiquetas.size()) && !enlaces.cruce)
       throw Rechazo(enlaces.ruta, f.linea, 0,
                     "la elección «" + f.eleccion + "» no es ninguna de las tablas: " + lista +
                         " (--etiquetas da sus nombres)");
-    de_fila.push_back(k);
+    de_fila.push_back(k == static_cast<long>(etiquetas.size()) ? -1 : static_cast<int>(k));
+  }
+  if (enlaces.cruce && std::count(de_fila.begin(), de_fila.end(), -1) == static_cast<long>(de_fila.size()))
+    throw Rechazo(enlaces.ruta, 0, 0,
+                  "ninguna fila es de las elecciones " + lista + " (--etiquetas da los nombres de su columna election)");
+  return de_fila;
+}
+
+void ComprobarEnlaces(const Enlaces& enlaces, const std::vector<int>& de_fila,
+                      const std::vector<EleccionEnlazada>& elecciones, const Bloques* bloques) {
+  std::unordered_set<std::string> claves;
+  for (std::size_t i = 0; i < enlaces.filas.size(); ++i) {
+    const FilaEnlace& f = enlaces.filas[i];
     claves.insert(f.partido);
-    if (k < 0) continue;
-    ++usadas;
-    if (elecciones[k].etiquetas->count(f.etiqueta)) continue;
+    const int k = de_fila[i];
+    if (k < 0 || elecciones[k].etiquetas->count(f.etiqueta)) continue;
     std::string otra;
     for (const EleccionEnlazada& e : elecciones)
       if (e.etiquetas->count(f.etiqueta)) otra = " (está en la de " + e.etiqueta + ")";
@@ -278,9 +284,6 @@ std::vector<int> ComprobarEnlaces(const Enlaces& enlaces, const std::vector<Elec
                   "la etiqueta «" + f.etiqueta + "» no está en la tabla de " + elecciones[k].etiqueta + " (" +
                       elecciones[k].tabla + ")" + otra + ": ¿error de escritura?");
   }
-  if (enlaces.cruce && usadas == 0)
-    throw Rechazo(enlaces.ruta, 0, 0,
-                  "ninguna fila es de las elecciones " + lista + " (--etiquetas da los nombres de su columna election)");
   if (bloques)
     for (const auto& [partido, linea] : bloques->linea) {
       if (claves.count(partido)) continue;
@@ -291,7 +294,6 @@ std::vector<int> ComprobarEnlaces(const Enlaces& enlaces, const std::vector<Elec
                       "«" + partido + "» no es un partido de los enlaces ni una etiqueta de las tablas: "
                       "¿error de escritura?");
     }
-  return de_fila;
 }
 
 PartidosPar EnlazarPar(const Enlaces* enlaces, const std::vector<int>& de_fila, int a, int b,

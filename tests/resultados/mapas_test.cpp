@@ -97,12 +97,17 @@ class Enlazado : public Mapas {
                                               {"Front", 4}},
       noviembre_{{"PODEMOS-IU", 0}, {"PSOE", 1}, {"CCa-PNC-NC", 2}, {"MÁS PAÍS", 3}};
   std::vector<EleccionEnlazada> elecciones_{{"2019_04", "abr.csv", &abril_}, {"2019_11", "nov.csv", &noviembre_}};
+  std::vector<int> Comprobar(const Enlaces& e, const Bloques* b) {
+    const std::vector<int> de_fila = EleccionesDeFilas(e, {"2019_04", "2019_11"});
+    ComprobarEnlaces(e, de_fila, elecciones_, b);
+    return de_fila;
+  }
 };
 
 TEST_F(Enlazado, UnaEtiquetaQueNoTieneLaTablaSeRechaza) {
   Poner("e.csv", "eleccion,etiqueta,partido\n1,PSOE,PSOE\n2,ECP-TYPO,ECP\n");
   try {
-    ComprobarEnlaces(LeerEnlaces("e.csv"), elecciones_, nullptr);
+    Comprobar(LeerEnlaces("e.csv"), nullptr);
     ADD_FAILURE();
   } catch (const Rechazo& r) {
     EXPECT_STREQ(r.what(), "e.csv, línea 3: la etiqueta «ECP-TYPO» no está en la tabla de 2019_11 (nov.csv): "
@@ -111,20 +116,20 @@ TEST_F(Enlazado, UnaEtiquetaQueNoTieneLaTablaSeRechaza) {
   // in the other table: said so
   Poner("e.csv", "eleccion,etiqueta,partido\n2019_11,Nca,CC\n");
   try {
-    ComprobarEnlaces(LeerEnlaces("e.csv"), elecciones_, nullptr);
+    Comprobar(LeerEnlaces("e.csv"), nullptr);
     ADD_FAILURE();
   } catch (const Rechazo& r) {
     EXPECT_NE(std::string(r.what()).find("(está en la de 2019_04): ¿error de escritura?"), std::string::npos)
         << r.what();
   }
   Poner("e.csv", "eleccion,etiqueta,partido\n3,PSOE,PSOE\n");
-  EXPECT_THROW(ComprobarEnlaces(LeerEnlaces("e.csv"), elecciones_, nullptr), Rechazo);
+  EXPECT_THROW(Comprobar(LeerEnlaces("e.csv"), nullptr), Rechazo);
   // a bloc for a party that is neither a key nor a label
   Poner("e.csv", "eleccion,etiqueta,partido\n1,PSOE,Socialistas\n");
   Poner("b.csv", "partido,bloque\nSocialistas,I\nPP,D\n");
   const Bloques b = LeerBloques("b.csv");
   try {
-    ComprobarEnlaces(LeerEnlaces("e.csv"), elecciones_, &b);
+    Comprobar(LeerEnlaces("e.csv"), &b);
     ADD_FAILURE();
   } catch (const Rechazo& r) {
     EXPECT_STREQ(r.what(), "b.csv, línea 3: «PP» no es un partido de los enlaces ni una etiqueta de las tablas: "
@@ -147,7 +152,7 @@ TEST_F(Enlazado, LosPartidosDeUnPar) {
   EXPECT_TRUE(e.cruce);
   Poner("b.csv", "partido,bloque\nUNIDAS PODEMOS,I\nMÁS PAÍS,I\nCC-NC,D\n");
   const Bloques b = LeerBloques("b.csv");
-  const std::vector<int> de_fila = ComprobarEnlaces(e, elecciones_, &b);
+  const std::vector<int> de_fila = Comprobar(e, &b);
   EXPECT_EQ(de_fila, (std::vector<int>{-1, 0, 1, 0, 0, 1, 0}));
   const std::array<std::vector<std::string>, 2> etiquetas = {
       std::vector<std::string>{"PODEMOS-IU-EQUO", "PSOE", "CCa-PNC", "Nca", "Front"},

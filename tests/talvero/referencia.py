@@ -88,6 +88,9 @@ with tempfile.TemporaryDirectory() as tmp:
               '--nivel', 'Zona=zona', '--unidades', 'Zona', '-o', 'n'], d)
     tablas['nacionalizacion partidos'] = cabecera(os.path.join(d, 'n_partidos.csv'))
     tablas['nacionalizacion sistema'] = cabecera(os.path.join(d, 'n_sistema.csv'))
+    ejecutar(['volatilidad', 't.csv', 't.csv', '--etiquetas', 'a,b', '--partido', 'partido', '--votos', 'v',
+              '--escanos', 'e', '--nivel', 'Zona=zona', '-o', 'v.csv'], d)
+    tablas['talvero volatilidad'] = cabecera(os.path.join(d, 'v.csv'))
     # The list, on standard output and into a file.
     texto_lista = ejecutar(['valores'], tmp)
     ejecutar(['valores', '-o', 'valores.csv'], tmp)
@@ -102,7 +105,8 @@ en_lista = {'indices': 'indices.csv', 'dimagreg': 'NOMBRE_indices.csv',
             'volagreg': 'NOMBRE_volatilidad.csv', 'regionalismo': 'regionalismo.csv',
             'talvero regionalismo': 'talvero regionalismo',
             'nacionalizacion partidos': 'PREFIJO_partidos.csv',
-            'nacionalizacion sistema': 'PREFIJO_sistema.csv'}
+            'nacionalizacion sistema': 'PREFIJO_sistema.csv',
+            'talvero volatilidad': 'talvero volatilidad'}
 encabezados = [l for l in doc.splitlines() if l.startswith('#')]
 en_encabezado = {n for l in encabezados for n in re.findall(r'`([^`]+)`', l)}
 spans = set(re.findall(r'`([^`]+)`', doc))

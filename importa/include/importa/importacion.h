@@ -164,4 +164,19 @@ void EscribirClases(const Importacion& im, const std::string& trabajo, const std
 // siglapo.txt from a CSV of positions (etiqueta or sigla, posicion).
 void EscribirPosiciones(const Importacion& im, const std::string& trabajo, const std::string& posiciones);
 
+// What links this table's parties to those of an earlier election.
+struct EnlacesPreparar {
+  std::string enlaces, bloques;        // the links and blocs files (UTF-8 paths)
+  std::string anterior;                // the earlier election's working directory ("": the only other one)
+  std::vector<std::string> etiquetas;  // the two elections' labels in the links file ("": the directories' names)
+};
+// The volatility acronym files of the working path `trabajo` (this table's
+// election, the later one: period 2; `nombre` its name in `dir`) against the
+// earlier one, another working directory of the current directory `dir`:
+// VOLNIVEL.IVO (volnivel) and VOLAGREG.IVO (volagreg, its .DAT files) in
+// `trabajo`, and simbolos.afi in `dir`. Each linked party is one increment,
+// with the acronyms of its labels in either election. Returns what to show.
+std::vector<std::string> EscribirEnlaces(const Importacion& im, const std::string& dir, const std::string& trabajo,
+                                         const std::string& nombre, const EnlacesPreparar& e);
+
 }  // namespace talvero

@@ -95,23 +95,26 @@ struct Bloques {
 };
 Bloques LeerBloques(const std::string& ruta);
 
+// The election of each row of the links, by the elections' labels: its
+// label, else (long layout) its number 1, 2 ...; -1 for a row of the
+// crosswalk about other elections. Refused: a row of the long layout that
+// names none of them, a crosswalk without any row of them.
+std::vector<int> EleccionesDeFilas(const Enlaces& enlaces, const std::vector<std::string>& etiquetas);
+
 // The elections compared: each one's label, the name of its table for
 // messages and the labels its table has.
 struct EleccionEnlazada {
   std::string etiqueta, tabla;
   const std::unordered_map<std::string, int>* etiquetas;  // label -> anything
 };
-
-// The election of each row (its label, else its number), -1 for a row of
-// the crosswalk about other elections. Refused: a row of the long layout
-// that names no election, a label the election's table does not have ("¿error
-// de escritura?"), a crosswalk without any row of these elections, and a
-// party of the blocs file that is neither a key of the links nor a label.
-std::vector<int> ComprobarEnlaces(const Enlaces& enlaces, const std::vector<EleccionEnlazada>& elecciones,
-                                  const Bloques* bloques);
+// Refused: a label of a row that its election's table does not have ("¿error
+// de escritura?"), a party of the blocs file that is neither a key of the
+// links nor a label of a table.
+void ComprobarEnlaces(const Enlaces& enlaces, const std::vector<int>& de_fila,
+                      const std::vector<EleccionEnlazada>& elecciones, const Bloques* bloques);
 
 // The parties of two elections a and b (their places in `elecciones` of
-// ComprobarEnlaces, whose result is `de_fila`): a label named in the links
+// EleccionesDeFilas, whose result is `de_fila`): a label named in the links
 // for its election takes the party named there; one named only for the
 // other election, that party; any other is the party of its own name.
 struct PartidosPar {
