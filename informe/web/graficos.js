@@ -13,7 +13,10 @@
   const COLUMNAS_VOLATILIDAD = ["nombre", "cob_votos_1", "cob_votos_2", "VT_e", "VB_e", "VIB_e",
     "VT_p", "VB_p"];
 
-  const numero = new Intl.NumberFormat("es-ES", { maximumFractionDigits: 3 });
+  // Three decimals; a number below 1 with three significant digits.
+  const decimales = new Intl.NumberFormat("es-ES", { maximumFractionDigits: 3 });
+  const cifras = new Intl.NumberFormat("es-ES", { maximumSignificantDigits: 3 });
+  const numero = { format: (v) => (Math.abs(v) < 1 ? cifras : decimales).format(v) };
   const LOCALE = { decimal: ",", thousands: ".", grouping: [3], currency: ["", " €"] };
   const OPCIONES = {
     renderer: "svg",
@@ -105,6 +108,23 @@
       }],
       resolve: { axis: { x: "independent" } },
     });
+  }
+
+  // A bar per row of `valores`, named by `y`, sorted by the value `x` (its
+  // title `titulo`; `escala` the x scale), with the tooltip of `ayuda`.
+  function barras(valores, y, x, titulo, ayuda, escala) {
+    return ejeArriba({
+      width: 560,
+      height: { step: 14 },
+      data: { values: valores },
+      mark: "bar",
+      encoding: {
+        y: { field: y, type: "nominal", sort: "-x", title: null },
+        x: Object.assign({ field: x, type: "quantitative", title: titulo }, escala ? { scale: escala } : {}),
+        color: { value: "#0b5cad" },
+        tooltip: tooltip(ayuda),
+      },
+    }, x, valores.length);
   }
 
   function tooltip(campos) {
@@ -287,19 +307,9 @@
 
   function graficosNivel(s, n, nombre, deNivel) {
     const conGmc = deNivel.filter((u) => u.Gmc !== null);
-    grafico(s, "g-gmc-" + n, "Índice de cuadrados mínimos (Gmc) por unidad", null, ejeArriba({
-      width: 560,
-      height: { step: 14 },
-      data: { values: conGmc },
-      mark: "bar",
-      encoding: {
-        y: { field: "unidad", type: "nominal", sort: "-x", title: null },
-        x: { field: "Gmc", type: "quantitative", title: "Gmc (%)" },
-        color: { value: "#0b5cad" },
-        tooltip: tooltip([["unidad", nombre, "n"], ["Gmc", "Gmc (%)"], ["escanos", "Escaños"],
-          ["votos", "Votos"]]),
-      },
-    }, "Gmc", conGmc.length), "rect", conGmc.length);
+    grafico(s, "g-gmc-" + n, "Índice de cuadrados mínimos (Gmc) por unidad", null,
+      barras(conGmc, "unidad", "Gmc", "Gmc (%)", [["unidad", nombre, "n"], ["Gmc", "Gmc (%)"],
+        ["escanos", "Escaños"], ["votos", "Votos"]]), "rect", conGmc.length);
     const rejilla = nuevo("div", "rejilla");
     s.appendChild(rejilla);
     const conN = deNivel.filter((u) => u.N_e !== null && u.N_p !== null);
@@ -377,18 +387,7 @@
       } else if (superiores === 1) {
         // One upper unit: a bar per lower unit, sorted.
         grafico(s, id, titulo, nota + " (" + deles[0].superior + "); una barra por unidad." + sinSolas,
-          ejeArriba({
-            width: 560,
-            height: { step: 14 },
-            data: { values: deles },
-            mark: "bar",
-            encoding: {
-              y: { field: "inferior", type: "nominal", title: null, sort: "-x" },
-              x: { field: "VRDe", type: "quantitative", title: "VRDe (%)" },
-              color: { value: "#0b5cad" },
-              tooltip: tooltip(ayuda),
-            },
-          }, "VRDe", deles.length), "rect", deles.length);
+          barras(deles, "inferior", "VRDe", "VRDe (%)", ayuda), "rect", deles.length);
       } else {
         // Several: a row of points per upper unit.
         grafico(s, id, titulo, nota + "; un punto por unidad." + sinSolas, ejeArriba({
@@ -461,6 +460,73 @@
           COLUMNAS_VOLATILIDAD.filter((c) => c in (deNivel[0] || {})), info);
       });
     });
+  }
+
+  // ----- nationalization (talvero nacionalizacion) -----
+  // A party's row names its ámbito (the whole table or a unit of --por) as a unit.
+  const nombreAmbito = (p) => (p.nombre_nivel ? p.nombre_nivel + " · " : "") + (p.nombre ?? "");
+  const nacional = filas("nacionalizacion").map((p) => Object.assign(p, {
+    clave: clave(p), ambito: nombreAmbito(p), pct: p.cuota === null ? null : 100 * p.cuota }));
+  if (nacional.length > 0) {
+    const s = seccion("nacionalizacion", "Nacionalización de los partidos");
+    // An ámbito of one unit (every party in one unit at most) has every PNS 1 by
+    // definition: no chart of it.
+    const todos = [...new Set(nacional.map((p) => p.clave))];
+    const ambitos = todos.filter((k) => nacional.some((p) => p.clave === k && p.unidades > 1));
+    const solos = todos.filter((k) => !ambitos.includes(k));
+    const conPNS = nacional.filter((p) => p.PNS !== null && p.pct > 0 && ambitos.includes(p.clave));
+    const varios = todos.length > 1;
+    const sinSolos = solos.length === 0 ? "" : " Sin los ámbitos de una sola unidad (" +
+      solos.map((k) => nacional.find((p) => p.clave === k).nombre).join(", ") + "), de PNS 1 por definición.";
+    const vista = {
+      width: 560, height: 360,
+      data: { values: conPNS },
+      encoding: {
+        x: { field: "pct", type: "quantitative", scale: { type: "log" },
+          title: "Cuota de votos en el ámbito (%, escala logarítmica)" },
+        y: { field: "PNS", type: "quantitative", scale: { domain: [0, 1] },
+          title: "PNS (1 − Gini de sus cuotas en las unidades)" },
+      },
+      mark: { type: "point", filled: true, size: 60, opacity: 0.8, color: "#0b5cad" },
+    };
+    vista.encoding.tooltip = tooltip([["etiqueta", "Partido", "n"], ["ambito", "Ámbito", "n"],
+      ["pct", "Cuota (%)"], ["votos", "Votos"], ["unidades", "Unidades con votos"],
+      ["PNS", "PNS"], ["PNS_w", "PNS ponderado"], ["PNS_s", "PNS estandarizado"]]);
+    if (ambitos.length > 1) {
+      vista.params = [{ name: "ambito", value: ambitos[0], bind: { input: "select", name: "Ámbito: ",
+        options: ambitos, labels: ambitos.map((k) => nacional.find((p) => p.clave === k).ambito) } }];
+      vista.transform = [{ filter: "datum.clave === ambito" }];
+    }
+    if (ambitos.length > 0) {
+      grafico(s, "g-nacionalizacion", "PNS de cada partido frente a su cuota de votos",
+        "Nacionalización de Jones y Mainwaring (1 − el coeficiente de Gini de las cuotas del partido " +
+        "en las unidades) de cada partido con votos" + (ambitos.length > 1 ? "; el selector elige el " +
+        "ámbito." : ".") + sinSolos, vista, "symbol", conPNS.filter((p) => p.clave === ambitos[0]).length);
+    } else {
+      s.appendChild(nuevo("p", "nota", "Ningún ámbito de más de una unidad." + sinSolos));
+    }
+    s.appendChild(nuevo("h3", "", "Partidos"));
+    tabla(s, nacional, (varios ? ["ambito"] : []).concat(["etiqueta", "votos", "cuota", "unidades", "PNS",
+      "PNS_w", "PNS_s", "CV_s"]), Object.assign({ ambito: { etiqueta: "Ámbito", codigo: "nombre" } },
+      columnas("nacionalizacion")));
+  }
+  const sistemas = filas("sistema").map((p) => Object.assign(p, { ambito: nombreAmbito(p) }));
+  if (sistemas.length > 0) {
+    const s = seccion("sistema", "Nacionalización del sistema de partidos");
+    const comparables = sistemas.filter((p) => p.PSNS !== null && p.unidades > 1);
+    const solos = sistemas.filter((p) => p.unidades <= 1);
+    if (sistemas.length > 1 && comparables.length > 0) {
+      grafico(s, "g-sistema", "PSNS de cada ámbito", "Nacionalización del sistema de partidos: " +
+        "el PNS de sus partidos ponderado por sus votos." + (solos.length === 0 ? "" :
+        " Sin los ámbitos de una sola unidad (" + solos.map((p) => p.nombre).join(", ") +
+        "), de PSNS 1 por definición."), barras(comparables, "nombre", "PSNS", "PSNS",
+        [["ambito", "Ámbito", "n"], ["PSNS", "PSNS"], ["PSNS_w", "PSNS ponderado"],
+          ["PSNS_s", "PSNS estandarizado"], ["inflacion", "Inflación (%)"]], { domain: [0, 1] }),
+        "rect", comparables.length);
+    }
+    tabla(s, sistemas, ["ambito", "votos", "unidades", "partidos", "PSNS", "PSNS_w", "PSNS_s", "inflacion",
+      "desviacion_cox", "N_ambito", "N_medio"], Object.assign({ ambito: { etiqueta: "Ámbito",
+      codigo: "nombre" } }, columnas("sistema")));
   }
 
   Promise.all(pendientes).then(() => {

@@ -1,5 +1,6 @@
 // talvero informe: one self-contained HTML page with the charts and tables of
-// a working directory of the level programs or of a dimagreg report.
+// a working directory of the level programs, of a dimagreg report or of the
+// tables of the table route.
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
@@ -11,6 +12,7 @@
 #include "exporta/partidos.h"
 #include "exporta/salida.h"
 #include "informe/pagina.h"
+#include "informe/tablas_ruta.h"
 #include "plataforma/rechazo.h"
 #include "plataforma/texto.h"
 #include "subcomando.h"
@@ -20,6 +22,7 @@ namespace {
 
 struct OpcionesInforme {
   std::string entrada;
+  std::vector<std::string> tablas;  // --tabla
   std::string salida;
 };
 
@@ -49,8 +52,29 @@ std::vector<Tabla> TablasDimagreg(const std::string& entrada) {
   return {std::move(indices), std::move(partidos)};
 }
 
+std::string Unidas(const std::vector<std::string>& v) {
+  std::string r;
+  for (const std::string& s : v) r += (r.empty() ? "" : ", ") + s;
+  return r;
+}
+
+// The tables of the table route: the page beside the first one.
+void InformeTablas(const OpcionesInforme& o) {
+  namespace fs = std::filesystem;
+  const std::vector<Tabla> tablas = TablasRuta(o.tablas);
+  const std::string salida =
+      o.salida.empty() ? fs::path(o.tablas[0]).replace_extension(".html").string() : o.salida;
+  FicheroSalida f(salida);
+  f.Flujo() << PaginaInforme("Resultados de " + fs::path(o.tablas[0]).stem().string(),
+                             Unidas(o.tablas), tablas);
+  f.Confirmar();
+  std::cout << "talvero informe: página en " << salida << "\n";
+}
+
 void Informe(const OpcionesInforme& o) {
   namespace fs = std::filesystem;
+  if (!o.tablas.empty()) return InformeTablas(o);
+  if (o.entrada.empty()) throw CLI::RequiredError("ENTRADA (o --tabla)");
   const fs::path entrada(o.entrada);
   const bool directorio = fs::is_directory(entrada);
   if (!directorio && !IgualesSinCaso(entrada.extension().string(), ".OUT"))
@@ -77,14 +101,21 @@ void AltaInforme(CLI::App& talvero) {
   auto o = std::make_shared<OpcionesInforme>();
   CLI::App* sub = talvero.add_subcommand(
       "informe", "Una página HTML con los gráficos y las tablas de unos resultados");
-  sub->add_option("ENTRADA", o->entrada,
-                  "Directorio de trabajo tras dimnivel (y volnivel, si se ejecutó), o informe "
-                  ".OUT de dimagreg con su DATOS.AUX")
-      ->required()
-      ->type_name("DIR|FICHERO");
+  CLI::Option* entrada =
+      sub->add_option("ENTRADA", o->entrada,
+                      "Directorio de trabajo tras dimnivel (y volnivel, si se ejecutó), o informe "
+                      ".OUT de dimagreg con su DATOS.AUX")
+          ->type_name("DIR|FICHERO");
+  sub->add_option("--tabla", o->tablas,
+                  "En vez de ENTRADA, una tabla CSV de talvero indices, regionalismo o "
+                  "nacionalizacion (_partidos.csv, _sistema.csv); se repite para varias, y las de "
+                  "una misma clase se apilan")
+      ->check(CLI::ExistingFile.description(""))
+      ->excludes(entrada)
+      ->type_name("FICHERO.csv");
   sub->add_option("-o,--salida", o->salida,
                   "Página que se escribe (por omisión, informe.html en el directorio, o el "
-                  "informe con la extensión .html)")
+                  "informe o la primera tabla con la extensión .html)")
       ->type_name("FICHERO");
   sub->callback([o] { Informe(*o); });
 }

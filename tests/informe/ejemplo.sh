@@ -52,14 +52,16 @@ receta=$(grep -m1 -E '^    \.\./\.\./bin/talvero informe ' "$raiz/README.md" | s
 [ -n "$receta" ] || { echo "README: falta la orden talvero informe"; exit 1; }
 (cd "$tmp/niveles" && eval "\"\$talvero\" $receta" >/dev/null) ||
   { echo "talvero informe falla en el ejemplo: $receta"; exit 1; }
-pagina informe_nov2019 "$tmp/niveles/nov2019" "$tmp/niveles/nov2019/informe.html" 2 "g-gmc-1 19
+# The level and regionalism charts of November, from either route.
+niveles="g-gmc-1 19
 g-nef-1 19
 g-gmc-2 52
 g-nef-2 52
 g-magnitud 52
 g-regionalismo-0-1 19
 g-regionalismo-0-2 52
-g-regionalismo-1-2 43
+g-regionalismo-1-2 43"
+pagina informe_nov2019 "$tmp/niveles/nov2019" "$tmp/niveles/nov2019/informe.html" 2 "$niveles
 g-volatilidad-0 2
 g-volatilidad-1 38
 g-volatilidad-2 104" "$(sed -n 4p "$raiz/examples/volnivel/ESP19N.IVO" | tr -d '\r')" \
@@ -96,6 +98,38 @@ mkdir -p "$tmp/dimagreg-importado"
   { echo "talvero informe falla con el .DAT de preparar"; exit 1; }
 pagina informe_dimagreg_importado "$tmp/niveles/NOV2019.DAT" "$tmp/niveles/NOV2019.html" 0 ""
 
+# The table route's outputs of November 2019 (the indices by region and by
+# province stacked, regionalism, nationalization within each region, one of
+# them in the spreadsheet layout): the page holds them as the files do
+# (tablas_ruta.py, which also counts the nationalization charts' marks).
+ruta="$tmp/ruta" tabla="$raiz/examples/datos/es_congreso_2019_11.csv"
+mkdir -p "$ruta"
+"$talvero" indices "$tabla" --por Region -o "$ruta/region.csv"
+"$talvero" indices "$tabla" --por Prov --decimal , -o "$ruta/prov.csv"
+"$talvero" regionalismo "$tabla" -o "$ruta/regionalismo.csv"
+"$talvero" nacionalizacion "$tabla" --unidades Prov --por Region -o "$ruta/nac" 2>/dev/null
+tablas=(indices="$ruta/region.csv,$ruta/prov.csv" regionalismo="$ruta/regionalismo.csv"
+  nacionalizacion="$ruta/nac_partidos.csv" sistema="$ruta/nac_sistema.csv")
+(cd "$ruta" && "$talvero" informe --tabla region.csv --tabla prov.csv --tabla regionalismo.csv \
+  --tabla nac_partidos.csv --tabla nac_sistema.csv >/dev/null) || { echo "talvero informe --tabla falla"; exit 1; }
+if ! nac=$(python3 "$aqui/tablas_ruta.py" "$ruta/region.html" "${tablas[@]}"); then
+  echo "informe_tablas: las tablas de la página no son las de los ficheros"; fallos=1
+fi
+if ! node "$aqui/navegador.cjs" "$modulos" "$ruta/region.html" "$artefactos/informe_tablas.png" \
+    "$tmp/informe_tablas.json" >"$tmp/informe_tablas.graficos"; then
+  echo "informe_tablas: la página falla en el navegador"; fallos=1
+fi
+diff <(printf '%s\n' "$niveles" "$nac") "$tmp/informe_tablas.graficos" ||
+  { echo "informe_tablas: gráficos distintos de los esperados"; fallos=1; }
+python3 "$aqui/textos.py" "$tmp/informe_tablas.json" "$tmp/valores.csv" ||
+  { echo "informe_tablas: encabezados distintos de los esperados"; fallos=1; }
+# The README's recipe, as it stands there, from a checkout whose build/bin is this talvero.
+receta=$(sed -n '/^`talvero informe --tabla FICHERO.csv`/,/^    build\/bin\/talvero informe --tabla /p' "$raiz/README.md" |
+  grep '^    build/bin/' | sed 's/^    //')
+mkdir -p "$tmp/receta/build" && ln -s "$(dirname "$talvero")" "$tmp/receta/build/bin" && ln -s "$raiz/examples" "$tmp/receta/examples"
+[ "$(grep -c '' <<<"$receta")" = 3 ] && (cd "$tmp/receta" && eval "$receta" >/dev/null 2>&1) && [ -s "$tmp/receta/nov19.html" ] ||
+  { echo "README: la receta de talvero informe --tabla falla: $receta"; fallos=1; }
+
 # Refusals: exit code 1 and a message naming what is wrong.
 rechazo() {  # pattern, then the arguments
   local patron=$1; shift
@@ -113,5 +147,13 @@ rechazo "no hay resultados: ni D<n>.DD de dimnivel" "$raiz/tests/dimnivel/casos/
 rechazo "se espera un directorio de trabajo o un informe de dimagreg" nov2019/Partido.bda
 # The work files of dimagreg belong to April's report, not to November's.
 rechazo "no son de este informe" ../agregados/NOV2019.OUT
+# Tables that are not the table route's, or do not stack.
+rechazo "es_congreso_2019_11.csv, línea 1: no es una tabla de talvero indices" --tabla "$tabla"
+sed '2s/,Andalucía,Andalucía,4221012,/,Andalucía,Andalucía,4221012x,/' "$ruta/region.csv" >"$tmp/mala.csv"
+rechazo "mala.csv, línea 2, columna 8 (votos): «4221012x» no es un número" --tabla "$tmp/mala.csv"
+"$talvero" indices "$tabla" --nivel Prov=district_code:district_name --por Prov -o "$tmp/un_nivel.csv"
+rechazo "un_nivel.csv, línea 1: tiene otros niveles que" --tabla "$ruta/region.csv" --tabla "$tmp/un_nivel.csv"
+(cd "$tmp/niveles" && "$talvero" informe nov2019 --tabla "$ruta/region.csv" >/dev/null 2>&1)
+[ $? = 2 ] || { echo "talvero informe con ENTRADA y --tabla: se esperaba el código 2"; fallos=1; }
 
 exit $fallos

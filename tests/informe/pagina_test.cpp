@@ -4,7 +4,11 @@
 
 #include <string>
 
+#include "apoyo/directorio.h"
 #include "estadis/estadisticas.h"
+#include "informe/tablas_ruta.h"
+#include "plataforma/rechazo.h"
+#include "tablas/indices.h"
 
 namespace talvero {
 namespace {
@@ -68,6 +72,40 @@ TEST(Pagina, DatosYTextosEscapadosTodoEnLinea) {
     EXPECT_EQ(p.find(marca), std::string::npos) << marca;
   EXPECT_NE(p.find("vegaEmbed"), std::string::npos);
   EXPECT_NE(p.find("@media print"), std::string::npos);
+}
+
+class TablaRuta : public EnDirectorio {};
+
+// A table of talvero indices read back: text codes stay texts, a name that
+// looks like a number stays a name, NA is NA, a decimal comma is read; a
+// number column with a text refused at its line and column.
+TEST_F(TablaRuta, CeldasComoLasEscribioSuSubcomando) {
+  std::string cabecera, fila;
+  for (const Columna& c : ColumnasIndices(1)) {
+    cabecera += (cabecera.empty() ? "" : ";") + c.nombre;
+    fila += fila.empty() ? "" : ";";
+    fila += c.nombre == "codigo_1" ? "E14" : c.texto ? "7" : c.nombre == "SL" ? "2,5" : "NA";
+  }
+  Poner("t.csv", cabecera + "\n" + fila + "\n");
+  const Tabla t = LeerTablaRuta("t.csv");
+  EXPECT_EQ(t.nombre, "indices");
+  ASSERT_EQ(t.filas.size(), 1u);
+  for (std::size_t i = 0; i < t.columnas.size(); ++i) {
+    const Celda& c = t.filas[0][i];
+    const std::string& n = t.columnas[i].nombre;
+    if (n == "codigo_1") EXPECT_EQ(c.texto, "E14");
+    else if (t.columnas[i].texto) EXPECT_EQ(c.texto, "7") << n;
+    else if (n == "SL") EXPECT_EQ(c.numero, Celda::Numero(2.5).numero);
+    else EXPECT_EQ(c.tipo, Celda::Tipo::NA) << n;
+  }
+  Poner("m.csv", cabecera + "\n" + std::string(fila).replace(fila.find("2,5"), 3, "2,5%") + "\n");
+  try {
+    LeerTablaRuta("m.csv");
+    ADD_FAILURE() << "no rechaza";
+  } catch (const Rechazo& r) {
+    EXPECT_NE(std::string(r.what()).find("m.csv, línea 2, columna "), std::string::npos) << r.what();
+    EXPECT_NE(std::string(r.what()).find("(SL): «2,5%» no es un número"), std::string::npos) << r.what();
+  }
 }
 
 }  // namespace

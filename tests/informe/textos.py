@@ -12,8 +12,10 @@ import csv
 import json
 import sys
 
-# The page's columns that are no values.
-OTRAS = {'nombre', 'fichero', 'tipo_distrito', 'votos', 'escanos', 'estadistico'}
+# The page's columns that are no values (a table of the party system has its
+# own unidades).
+OTRAS = {'nombre', 'fichero', 'tipo_distrito', 'votos', 'escanos', 'estadistico', 'etiqueta', 'unidades',
+         'partidos'}
 
 textos = json.load(open(sys.argv[1], encoding='utf-8'))
 lista = list(csv.DictReader(open(sys.argv[2], encoding='utf-8')))
@@ -25,11 +27,11 @@ valores = 0
 for th in textos['encabezados']:
     if not th['etiqueta'] or not th['codigo']:
         fallos.append('heading without label or code: %s' % th)
-    elif th['codigo'] in etiquetas:
+    elif th['etiqueta'] in etiquetas.get(th['codigo'], ()):
         valores += 1
-        if th['etiqueta'] not in etiquetas[th['codigo']]:
-            fallos.append('heading %s: «%s», the list says %s' % (th['codigo'], th['etiqueta'],
-                                                              etiquetas[th['codigo']]))
+    elif th['codigo'] in etiquetas and th['codigo'] not in OTRAS:
+        fallos.append('heading %s: «%s», the list says %s' % (th['codigo'], th['etiqueta'],
+                                                          etiquetas[th['codigo']]))
     elif th['codigo'] not in OTRAS or th['etiqueta'] == th['codigo']:
         fallos.append('heading %s: no value of the list, no column of the page' % th)
 if valores == 0:

@@ -1,0 +1,23 @@
+// The tables the subcommands of the table route write (talvero indices,
+// regionalismo, nacionalizacion), read back from their CSV files for the
+// page of talvero informe --tabla.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "exporta/tabla.h"
+
+namespace talvero {
+
+// The table of `ruta`, known by its header, which must be exactly the one
+// its subcommand writes for some number of levels; named as the page knows
+// it: indices, regionalismo, nacionalizacion (a party per row) or sistema
+// (a party system per row). Refused (Rechazo, with the line and column) when
+// it is none of them or a cell is not what its column holds.
+Tabla LeerTablaRuta(const std::string& ruta);
+
+// The tables of `rutas` for the page: those of one kind stacked (refused
+// unless they have the same columns), and the level statistics of indices.
+std::vector<Tabla> TablasRuta(const std::vector<std::string>& rutas);
+
+}  // namespace talvero
