@@ -123,12 +123,14 @@ std::string Anterior(const std::string& dir, const std::string& propio, const st
   const std::filesystem::path raiz(Utf8(dir));
   if (!nombrado.empty()) {
     if (!Preparado(raiz / nombrado))
-      throw Rechazo(Utf8(dir) + nombrado, 0, 0, "no es un directorio de trabajo preparado (falta Partido.bda)");
+      throw Rechazo(Utf8(dir) + nombrado, 0, 0,
+                    "no es un directorio de trabajo preparado (falta Partido.bda)");
     return nombrado;
   }
   std::vector<std::string> otros;
+  const auto este = std::filesystem::path(Utf8(propio)).parent_path().filename();
   for (const auto& d : std::filesystem::directory_iterator(raiz))
-    if (d.is_directory() && d.path().filename() != std::filesystem::path(Utf8(propio)).parent_path().filename() &&
+    if (d.is_directory() && d.path().filename() != este &&
         d.path().filename().string().find(".parcial-") == std::string::npos && Preparado(d.path()))
       otros.push_back(d.path().filename().string());
   std::sort(otros.begin(), otros.end());
@@ -150,8 +152,9 @@ struct Periodo {
 
 }  // namespace
 
-std::vector<std::string> EscribirEnlaces(const Importacion& im, const std::string& dir, const std::string& trabajo,
-                                         const std::string& nombre, const EnlacesPreparar& e) {
+std::vector<std::string> EscribirEnlaces(const Importacion& im, const std::string& dir,
+                                         const std::string& trabajo, const std::string& nombre,
+                                         const EnlacesPreparar& e) {
   const std::string anterior = Anterior(dir, trabajo, e.anterior);
   const std::filesystem::path raiz(Utf8(dir)), d1 = raiz / anterior;
   // Period 1 by the mapping it was imported with; period 2 by this importation.
@@ -171,7 +174,8 @@ std::vector<std::string> EscribirEnlaces(const Importacion& im, const std::strin
   p[1].tabla = im.tabla;
   for (int k = 0; k < 2; ++k) {
     p[k].etiqueta = e.etiquetas.size() == 2 ? e.etiquetas[k] : k == 0 ? anterior : Utf8(nombre);
-    for (std::size_t n = 0; n < p[k].etiquetas.size(); ++n) p[k].numero.emplace(p[k].etiquetas[n], static_cast<int>(n));
+    for (std::size_t n = 0; n < p[k].etiquetas.size(); ++n)
+      p[k].numero.emplace(p[k].etiquetas[n], static_cast<int>(n));
   }
   const Enlaces enlaces = LeerEnlaces(e.enlaces);
   std::optional<Bloques> bloques;
@@ -184,12 +188,14 @@ std::vector<std::string> EscribirEnlaces(const Importacion& im, const std::strin
   const PartidosPar pp = EnlazarPar(&enlaces, de_fila, 0, 1, {p[0].etiquetas, p[1].etiquetas}, b, partido);
   if (pp.enlazados == 0) throw Rechazo(e.enlaces, 0, 0, "no enlaza ningún partido de estas dos elecciones");
   if (pp.enlazados > kMaxIncrementos)
-    throw Rechazo(e.enlaces, 0, 0, "enlaza " + std::to_string(pp.enlazados) + " partidos; el fichero de siglas de "
-                                   "volatilidad admite " + std::to_string(kMaxIncrementos) +
-                                   " (talvero volatilidad admite cualquier número)");
+    throw Rechazo(e.enlaces, 0, 0,
+                  "enlaza " + std::to_string(pp.enlazados) + " partidos; el fichero de siglas de volatilidad "
+                  "admite " + std::to_string(kMaxIncrementos) +
+                      " (talvero volatilidad admite cualquier número)");
   if (b && b->nombres.size() > 2)
-    throw Rechazo(b->ruta, 0, 0, std::to_string(b->nombres.size()) + " bloques: los ficheros de la suite admiten dos "
-                                 "(talvero volatilidad admite más)");
+    throw Rechazo(b->ruta, 0, 0,
+                  std::to_string(b->nombres.size()) + " bloques: los ficheros de la suite admiten dos "
+                  "(talvero volatilidad admite más)");
   SimbolosBloques s{'A', 'B'};
   std::array<std::string, 2> comentario = {"un solo bloque (preparado sin --bloques)", "sin partidos"};
   if (b) {
@@ -204,8 +210,9 @@ std::vector<std::string> EscribirEnlaces(const Importacion& im, const std::strin
   siglas.incrementos.resize(pp.enlazados);
   for (int g = 0; g < pp.enlazados; ++g) {
     if (b && pp.bloque[g] < 0)
-      throw Rechazo(b->ruta, 0, 0, "el partido «" + pp.nombres[g] + "» de los enlaces no tiene bloque: en los "
-                                   "ficheros de la suite cada partido es de uno de los dos bloques");
+      throw Rechazo(b->ruta, 0, 0,
+                    "el partido «" + pp.nombres[g] + "» de los enlaces no tiene bloque: en los ficheros de "
+                    "la suite cada partido es de uno de los dos bloques");
     siglas.incrementos[g].simbolo = b && pp.bloque[g] == 1 ? s.s2 : s.s1;
     nombres.push_back(Transliterar(pp.nombres[g]));
   }
@@ -224,8 +231,9 @@ std::vector<std::string> EscribirEnlaces(const Importacion& im, const std::strin
   }
   // volnivel: the two working directories and the period labels 2 and 1.
   const std::string ivo = trabajo + "VOLNIVEL.IVO", ivo_agregados = trabajo + "VOLAGREG.IVO";
-  const std::string texto = Transliterar("Enlaces de " + std::filesystem::path(e.enlaces).filename().string() + ": " +
-                                         p[0].etiqueta + " (periodo 1) y " + p[1].etiqueta + " (periodo 2)");
+  const std::string texto =
+      Transliterar("Enlaces de " + std::filesystem::path(e.enlaces).filename().string() + ": " +
+                   p[0].etiqueta + " (periodo 1) y " + p[1].etiqueta + " (periodo 2)");
   siglas.dir2 = nombre;
   siglas.etiqueta2 = "2";
   siglas.dir1 = Cp437(anterior);
@@ -245,7 +253,8 @@ std::vector<std::string> EscribirEnlaces(const Importacion& im, const std::strin
   const std::string antes = Existe(afi) ? LeerFicheroEntero(afi) : "";
   EscribirSimbolos(afi, s, comentario[0], comentario[1]);
   if (!antes.empty() && antes != LeerFicheroEntero(afi))
-    dicho.push_back("aviso: simbolos.afi sustituido: los ficheros .IVO de otras comparaciones de " + Utf8(dir) +
+    dicho.push_back("aviso: simbolos.afi sustituido: los ficheros .IVO de otras comparaciones de " +
+                    Utf8(dir) +
                     " usaban otros símbolos de bloque");
   dicho.push_back(std::to_string(pp.enlazados) + " partidos enlazados con " + anterior + ": " + Utf8(nombre) +
                   "/VOLNIVEL.IVO (volnivel), " + Utf8(nombre) + "/VOLAGREG.IVO (volagreg) y simbolos.afi");

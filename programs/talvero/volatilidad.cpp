@@ -46,7 +46,8 @@ void Volatilidad(Opciones& o, std::ostream& out) {
     lectores.push_back(std::make_unique<LectorUnidades>(
         f, o.tabla, [&o](const auto& n) { return NivelPor(n, o.por); }, o.salida.sumar_duplicados));
   EscritorCsv csv(out, ColumnasVolatilidadTablas(lectores[0]->Niveles().size()), o.salida.Formato());
-  for (const std::string& a : CalcularVolatilidadTablas(lectores, o.volatilidad, [&csv](const Fila& f) { csv.Escribir(f); }))
+  const auto fila = [&csv](const Fila& f) { csv.Escribir(f); };
+  for (const std::string& a : CalcularVolatilidadTablas(lectores, o.volatilidad, fila))
     std::cerr << "talvero: aviso: " << a << "\n";
 }
 
@@ -59,7 +60,8 @@ void AltaVolatilidad(CLI::App& app) {
       "La volatilidad entre tablas de resultados (CSV) consecutivas, unidad por unidad, sin "
       "directorios de trabajo: las columnas de volatilidad.csv de «talvero exportar», el índice de "
       "escisión y los tipos A y B de Powell y Tucker");
-  sub->add_option("TABLAS", o->ficheros, "Dos o más tablas de resultados, de la elección más antigua a la más reciente")
+  sub->add_option("TABLAS", o->ficheros,
+                  "Dos o más tablas de resultados, de la elección más antigua a la más reciente")
       ->required()
       ->expected(2, -1)
       ->check(CLI::ExistingFile.description(""))
@@ -89,8 +91,8 @@ void AltaVolatilidad(CLI::App& app) {
                              "sobre todos los votos de la unidad), como en volnivel");
   sub->add_flag("--silencioso", o->volatilidad.silencioso,
                 "Sin la lista de etiquetas nuevas, desaparecidas o sin bloque en la salida de errores");
-  AnadirOpcionesRuta(*sub, o->salida, o->volatilidad.pais, "Nombre de la tabla entera, el nivel 0 (sin --por)",
-                     o->volatilidad.nombres, o->tabla);
+  AnadirOpcionesRuta(*sub, o->salida, o->volatilidad.pais,
+                     "Nombre de la tabla entera, el nivel 0 (sin --por)", o->volatilidad.nombres, o->tabla);
   solo->needs(sub->get_option("--enlaces"));
   sub->callback([o]() { EscribirSalida(o->salida, [&o](std::ostream& out) { Volatilidad(*o, out); }); });
 }

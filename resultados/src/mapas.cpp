@@ -22,8 +22,8 @@ std::string Lleno(const LectorCsv& csv, long col, const char* que) {
 
 // Refuses a key given before with another value.
 template <class Clave>
-void UnaVez(std::map<Clave, std::pair<std::string, long>>& vistas, const Clave& clave, const std::string& valor,
-            const LectorCsv& csv, long col, const std::string& que) {
+void UnaVez(std::map<Clave, std::pair<std::string, long>>& vistas, const Clave& clave,
+            const std::string& valor, const LectorCsv& csv, long col, const std::string& que) {
   auto [it, nueva] = vistas.try_emplace(clave, valor, csv.Linea());
   if (!nueva && it->second.first != valor)
     csv.Rechazar(col, que + " ya tiene «" + it->second.first + "» en la línea " +
@@ -210,12 +210,14 @@ Enlaces LeerEnlaces(const std::string& ruta) {
   const long cpa = csv.Columna(e.cruce ? "common_label" : "partido", que, true);
   std::map<std::pair<std::string, std::string>, std::pair<std::string, long>> vistas;
   while (csv.Siguiente()) {
-    FilaEnlace f{Lleno(csv, cel, "la elección"), Lleno(csv, cet, "la etiqueta"), Lleno(csv, cpa, "el partido"),
-                 csv.Linea()};
+    FilaEnlace f{Lleno(csv, cel, "la elección"), Lleno(csv, cet, "la etiqueta"),
+                 Lleno(csv, cpa, "el partido"), csv.Linea()};
     if (e.cruce) {
       const std::string par = Lleno(csv, cpar, "el par");
       const auto flecha = par.find("->");
-      if (flecha == std::string::npos || (par.substr(0, flecha) != f.eleccion && par.substr(flecha + 2) != f.eleccion))
+      const bool del_par = flecha != std::string::npos &&
+                           (par.substr(0, flecha) == f.eleccion || par.substr(flecha + 2) == f.eleccion);
+      if (!del_par)
         csv.Rechazar(cel, "la elección «" + f.eleccion + "» no es ninguna de las del par «" + par + "»");
     }
     UnaVez(vistas, std::pair(f.eleccion, f.etiqueta), f.partido, csv, cpa,
@@ -265,7 +267,8 @@ std::vector<int> EleccionesDeFilas(const Enlaces& enlaces, const std::vector<std
   }
   if (enlaces.cruce && std::count(de_fila.begin(), de_fila.end(), -1) == static_cast<long>(de_fila.size()))
     throw Rechazo(enlaces.ruta, 0, 0,
-                  "ninguna fila es de las elecciones " + lista + " (--etiquetas da los nombres de su columna election)");
+                  "ninguna fila es de las elecciones " + lista +
+                      " (--etiquetas da los nombres de su columna election)");
   return de_fila;
 }
 
@@ -281,7 +284,8 @@ void ComprobarEnlaces(const Enlaces& enlaces, const std::vector<int>& de_fila,
     for (const EleccionEnlazada& e : elecciones)
       if (e.etiquetas->count(f.etiqueta)) otra = " (está en la de " + e.etiqueta + ")";
     throw Rechazo(enlaces.ruta, f.linea, 0,
-                  "la etiqueta «" + f.etiqueta + "» no está en la tabla de " + elecciones[k].etiqueta + " (" +
+                  "la etiqueta «" + f.etiqueta + "» no está en la tabla de " + elecciones[k].etiqueta +
+                      " (" +
                       elecciones[k].tabla + ")" + otra + ": ¿error de escritura?");
   }
   if (bloques)

@@ -8,6 +8,7 @@
 #include <limits>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "exporta/columnas.h"
 #include "exporta/partidos.h"
@@ -103,7 +104,8 @@ std::vector<Guardada> LeerTablas(std::vector<std::unique_ptr<LectorUnidades>>& l
 
 std::string Porcentaje(long long parte, long long total) {
   char texto[32];
-  std::snprintf(texto, sizeof texto, "%.2f", total > 0 ? 100.0 * static_cast<double>(parte) / static_cast<double>(total) : 0.0);
+  std::snprintf(texto, sizeof texto, "%.2f",
+                total > 0 ? 100.0 * static_cast<double>(parte) / static_cast<double>(total) : 0.0);
   std::string s = texto;
   std::replace(s.begin(), s.end(), '.', ',');
   return s + " %";
@@ -113,8 +115,10 @@ std::string Porcentaje(long long parte, long long total) {
 std::string Describir(const Unidad& u, const std::vector<ColumnasNivel>& niveles) {
   if (u.codigos.empty()) return "la tabla entera";
   std::string d;
-  for (std::size_t l = 0; l < u.codigos.size(); ++l) d += (l ? " " : "") + niveles[l].nivel + "=" + u.codigos[l];
-  return "la unidad " + d + (u.nombre.empty() || u.nombre == u.claves.back() ? "" : " («" + u.nombre + "»)");
+  for (std::size_t l = 0; l < u.codigos.size(); ++l)
+    d += (l ? " " : "") + niveles[l].nivel + "=" + u.codigos[l];
+  const bool con_nombre = !u.nombre.empty() && u.nombre != u.claves.back();
+  return "la unidad " + d + (con_nombre ? " («" + u.nombre + "»)" : "");
 }
 
 // The comparison of the units of two tables: a (the earlier, the first
@@ -153,9 +157,11 @@ class Par {
     // As volnivel: the parties with votes sorted by votes, then shares.
     auto tabla = [&](const Unidad& u, Comicio c) {
       h.orden.clear();
-      for (std::size_t i = 0; i < u.partes.size(); ++i) h.orden.push_back({u.partes[i].votos, static_cast<std::uint32_t>(i)});
-      std::sort(h.orden.begin(), h.orden.end(),
-                [](const auto& x, const auto& y) { return x.first > y.first || (x.first == y.first && x.second < y.second); });
+      for (std::size_t i = 0; i < u.partes.size(); ++i)
+        h.orden.push_back({u.partes[i].votos, static_cast<std::uint32_t>(i)});
+      std::sort(h.orden.begin(), h.orden.end(), [](const auto& x, const auto& y) {
+        return x.first > y.first || (x.first == y.first && x.second < y.second);
+      });
       TablaPartidos& t = h.t[static_cast<int>(c)];
       t.resize(h.orden.size());
       for (std::size_t k = 0; k < h.orden.size(); ++k) {
@@ -224,26 +230,31 @@ void AvisosPartidos(const std::array<const Guardada*, 2>& t, const std::array<st
   std::array<std::vector<long long>, 2> votos;
   for (int k = 0; k < 2; ++k) {
     votos[k].assign(p.nombres.size(), 0);
-    for (std::size_t n = 0; n < t[k]->votos_etiqueta.size(); ++n) votos[k][partido[k][n]] += t[k]->votos_etiqueta[n];
+    for (std::size_t n = 0; n < t[k]->votos_etiqueta.size(); ++n)
+      votos[k][partido[k][n]] += t[k]->votos_etiqueta[n];
   }
   struct Aviso {
     long long votos;
     std::string texto;
   };
   std::vector<Aviso> lista;
+  std::unordered_set<std::string> sin_bloque;  // each label once, by the later election's votes
   const std::string par = eleccion[0] + " → " + eleccion[1] + ": ";
-  for (int k = 0; k < 2; ++k)
+  for (int k = 1; k >= 0; --k)
     for (std::size_t n = 0; n < t[k]->votos_etiqueta.size(); ++n) {
       const long long v = t[k]->votos_etiqueta[n];
       const int g = partido[k][n];
       if (v <= 0) continue;
       const std::string cuota = Porcentaje(v, t[k]->votos) + " de los votos de " + eleccion[k];
       if (votos[1 - k][g] == 0)
-        lista.push_back({v, par + "«" + t[k]->etiquetas[n] + "» " + (k ? "nuevo" : "desaparecido") + ", " + cuota});
-      else if (o.bloques && p.bloque[g] < 0 && (!o.solo_enlazados || p.enlazado[g]))
-        lista.push_back({v, par + "«" + t[k]->etiquetas[n] + "» sin bloque en " + eleccion[k] + ", " + cuota});
+        lista.push_back(
+            {v, par + "«" + t[k]->etiquetas[n] + "» " + (k ? "nuevo" : "desaparecido") + ", " + cuota});
+      else if (o.bloques && p.bloque[g] < 0 && (!o.solo_enlazados || p.enlazado[g]) &&
+               sin_bloque.insert(t[k]->etiquetas[n]).second)
+        lista.push_back({v, par + "«" + t[k]->etiquetas[n] + "» sin bloque, " + cuota});
     }
-  std::stable_sort(lista.begin(), lista.end(), [](const Aviso& x, const Aviso& y) { return x.votos > y.votos; });
+  std::stable_sort(lista.begin(), lista.end(),
+                   [](const Aviso& x, const Aviso& y) { return x.votos > y.votos; });
   for (Aviso& a : lista) avisos.push_back(std::move(a.texto));
 }
 
@@ -264,7 +275,8 @@ std::vector<std::string> CalcularVolatilidadTablas(std::vector<std::unique_ptr<L
   std::vector<int> de_fila;
   if (o.enlaces) de_fila = EleccionesDeFilas(*o.enlaces, o.etiquetas);
   const std::vector<Guardada> tablas = LeerTablas(lectores);
-  const std::vector<ColumnasNivel>& niveles = lectores[0]->Niveles();  // after the reading: a table read again has new ones
+  // After the reading: a table read again has new ones.
+  const std::vector<ColumnasNivel>& niveles = lectores[0]->Niveles();
   const int nivel = lectores[0]->Nivel();
   std::vector<std::string> avisos;
   if (o.enlaces) {
@@ -284,8 +296,8 @@ std::vector<std::string> CalcularVolatilidadTablas(std::vector<std::unique_ptr<L
     // The units of both, matched by their codes.
     std::vector<std::pair<const Unidad*, const Unidad*>> unidades;
     auto fuera = [&](const Unidad& u, const Guardada& t, const std::string& e, const std::string& por_que) {
-      avisos.push_back(Describir(u, niveles) + por_que + e + " (" + t.ruta + ", línea " + std::to_string(u.linea) +
-                       "): queda fuera");
+      avisos.push_back(Describir(u, niveles) + por_que + e + " (" + t.ruta + ", línea " +
+                       std::to_string(u.linea) + "): queda fuera");
     };
     auto menor = [](const Unidad& x, const Unidad& y) {
       return std::lexicographical_compare(x.claves.begin(), x.claves.end(), y.claves.begin(), y.claves.end(),
@@ -315,7 +327,8 @@ std::vector<std::string> CalcularVolatilidadTablas(std::vector<std::unique_ptr<L
         resultados[i] = par.Calcular(*unidades[i].first, *unidades[i].second, h);
     };
     std::vector<std::thread> otros;
-    for (int h = 1; h < hilos && static_cast<std::size_t>(h) * 64 < unidades.size(); ++h) otros.emplace_back(trabajar);
+    for (int h = 1; h < hilos && static_cast<std::size_t>(h) * 64 < unidades.size(); ++h)
+      otros.emplace_back(trabajar);
     trabajar();
     for (auto& t : otros) t.join();
     for (std::size_t i = 0; i < unidades.size(); ++i) {
