@@ -11,6 +11,7 @@
 #include "tablas/indices.h"
 #include "tablas/nacionalizacion.h"
 #include "tablas/regionalismo.h"
+#include "tablas/volatilidad.h"
 
 namespace talvero {
 namespace {
@@ -21,6 +22,7 @@ struct Clase {
 };
 const Clase kClases[] = {{"indices", ColumnasIndices},
                          {"regionalismo", ColumnasRegionalismoTabla},
+                         {"volatilidad", ColumnasVolatilidadTablas},
                          {"nacionalizacion", ColumnasNacionalizacionPartidos},
                          {"sistema", ColumnasNacionalizacionSistema}};
 
@@ -56,8 +58,8 @@ Tabla LeerTablaRuta(const std::string& ruta) {
   }
   if (t.nombre.empty())
     throw Rechazo(ruta, 1, 0,
-                  "no es una tabla de talvero indices, regionalismo o nacionalizacion (sus columnas son "
-                  "otras)");
+                  "no es una tabla de talvero indices, regionalismo, volatilidad o nacionalizacion (sus "
+                  "columnas son otras)");
   while (csv.Siguiente()) {
     Fila f;
     for (std::size_t i = 0; i < t.columnas.size(); ++i) {

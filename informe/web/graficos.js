@@ -11,7 +11,7 @@
   const COLUMNAS_TABLA = ["nombre", "tipo_distrito", "votos", "escanos", "Gmc", "LH", "R", "SL",
     "Lmax", "CS", "N_e", "N_p", "DiN", "NP_e", "NP_p"];
   const COLUMNAS_VOLATILIDAD = ["nombre", "cob_votos_1", "cob_votos_2", "VT_e", "VB_e", "VIB_e",
-    "VT_p", "VB_p"];
+    "VT_p", "VB_p", "PT_A_e", "PT_B_e"];
 
   // Three decimals; a number below 1 with three significant digits.
   const decimales = new Intl.NumberFormat("es-ES", { maximumFractionDigits: 3 });

@@ -107,7 +107,7 @@ void AltaInforme(CLI::App& talvero) {
                       ".OUT de dimagreg con su DATOS.AUX")
           ->type_name("DIR|FICHERO");
   sub->add_option("--tabla", o->tablas,
-                  "En vez de ENTRADA, una tabla CSV de talvero indices, regionalismo o "
+                  "En vez de ENTRADA, una tabla CSV de talvero indices, regionalismo, volatilidad o "
                   "nacionalizacion (_partidos.csv, _sistema.csv); se repite para varias, y las de "
                   "una misma clase se apilan")
       ->check(CLI::ExistingFile.description(""))

@@ -99,8 +99,8 @@ mkdir -p "$tmp/dimagreg-importado"
 pagina informe_dimagreg_importado "$tmp/niveles/NOV2019.DAT" "$tmp/niveles/NOV2019.html" 0 ""
 
 # The table route's outputs of November 2019 (the indices by region and by
-# province stacked, regionalism, nationalization within each region, one of
-# them in the spreadsheet layout): the page holds them as the files do
+# province stacked, regionalism, the volatility from April by province,
+# nationalization within each region, one of them in the spreadsheet layout): the page holds them as the files do
 # (tablas_ruta.py, which also counts the nationalization charts' marks).
 ruta="$tmp/ruta" tabla="$raiz/examples/datos/es_congreso_2019_11.csv"
 mkdir -p "$ruta"
@@ -108,10 +108,13 @@ mkdir -p "$ruta"
 "$talvero" indices "$tabla" --por Prov --decimal , -o "$ruta/prov.csv"
 "$talvero" regionalismo "$tabla" -o "$ruta/regionalismo.csv"
 "$talvero" nacionalizacion "$tabla" --unidades Prov --por Region -o "$ruta/nac" 2>/dev/null
+"$talvero" volatilidad "$raiz/examples/datos/es_congreso_2019_04.csv" "$tabla" --por Prov \
+  --etiquetas "abril de 2019,noviembre de 2019" -o "$ruta/volatilidad.csv" 2>/dev/null
 tablas=(indices="$ruta/region.csv,$ruta/prov.csv" regionalismo="$ruta/regionalismo.csv"
-  nacionalizacion="$ruta/nac_partidos.csv" sistema="$ruta/nac_sistema.csv")
+  volatilidad="$ruta/volatilidad.csv" nacionalizacion="$ruta/nac_partidos.csv" sistema="$ruta/nac_sistema.csv")
 (cd "$ruta" && "$talvero" informe --tabla region.csv --tabla prov.csv --tabla regionalismo.csv \
-  --tabla nac_partidos.csv --tabla nac_sistema.csv >/dev/null) || { echo "talvero informe --tabla falla"; exit 1; }
+  --tabla volatilidad.csv --tabla nac_partidos.csv --tabla nac_sistema.csv >/dev/null) ||
+  { echo "talvero informe --tabla falla"; exit 1; }
 if ! nac=$(python3 "$aqui/tablas_ruta.py" "$ruta/region.html" "${tablas[@]}"); then
   echo "informe_tablas: las tablas de la página no son las de los ficheros"; fallos=1
 fi
@@ -121,8 +124,8 @@ if ! node "$aqui/navegador.cjs" "$modulos" "$ruta/region.html" "$artefactos/info
 fi
 diff <(printf '%s\n' "$niveles" "$nac") "$tmp/informe_tablas.graficos" ||
   { echo "informe_tablas: gráficos distintos de los esperados"; fallos=1; }
-python3 "$aqui/textos.py" "$tmp/informe_tablas.json" "$tmp/valores.csv" ||
-  { echo "informe_tablas: encabezados distintos de los esperados"; fallos=1; }
+python3 "$aqui/textos.py" "$tmp/informe_tablas.json" "$tmp/valores.csv" "abril de 2019" "noviembre de 2019" ||
+  { echo "informe_tablas: encabezados o elecciones distintos de los esperados"; fallos=1; }
 # The README's recipe, as it stands there, from a checkout whose build/bin is this talvero.
 receta=$(sed -n '/^`talvero informe --tabla FICHERO.csv`/,/^    build\/bin\/talvero informe --tabla /p' "$raiz/README.md" |
   grep '^    build/bin/' | sed 's/^    //')

@@ -2,9 +2,10 @@
 """Oracle of a page of talvero informe --tabla: every table of the page holds
 the rows and cells of the CSV files it was given (those of one kind one after
 the other; numbers as the 6-byte reals the files' digits give, NA as null),
-and the marks its nationalization charts must draw, worked out from the
-files: the parties with a PNS of the first and of the last ámbito of more
-than one unit, and the ámbitos of more than one unit of the system table.
+and the marks its volatility and nationalization charts must draw, worked out
+from the files: the bars of each level (VT, and VB where there are blocs),
+the parties with a PNS of the first and of the last ámbito of more than one
+unit, and the ámbitos of more than one unit of the system table.
 
     tablas_ruta.py PAGINA.html KIND=FILE[,FILE...] ...
 
@@ -74,6 +75,10 @@ def ambito(f):
 
 
 lineas = []
+volatil = leidas.get('volatilidad', [])
+for n in sorted({f['nivel'] for f in volatil}):
+    con_vt = [f for f in volatil if f['nivel'] == n and f['VT_e'] is not None]
+    lineas.append('g-volatilidad-%d %d' % (n, len(con_vt) + len([f for f in con_vt if f['VB_e'] is not None])))
 partidos = leidas.get('nacionalizacion', [])
 orden = []
 for f in partidos:

@@ -3,10 +3,10 @@
 against the list of values (talvero valores) and the elections compared:
 every table heading shows a label and a code; a value's heading its label in
 the list and its code in the level reports (its column name when it has
-none); with the period labels of the volatility acronym file, a line names
-both elections, period 1 first.
+none); with the names of the two elections a volatility section compares, a
+line names both, the earlier first.
 
-    textos.py TEXTOS.json VALORES.csv [PERIODO_1 PERIODO_2]
+    textos.py TEXTOS.json VALORES.csv [ELECCION_1 ELECCION_2]
 """
 import csv
 import json
@@ -38,9 +38,8 @@ if valores == 0:
     fallos.append('no heading of a value')
 if len(sys.argv) > 3:
     p1, p2 = '«%s»' % sys.argv[3], '«%s»' % sys.argv[4]
-    if not any(p1 in t and p2 in t and t.index('periodo 1') < t.index(p1) < t.index('periodo 2') < t.index(p2)
-               for t in textos['elecciones']):
-        fallos.append('no line names period 1 %s and period 2 %s: %s' % (p1, p2, textos['elecciones']))
+    if not any(p1 in t and p2 in t and t.index(p1) < t.index(p2) for t in textos['elecciones']):
+        fallos.append('no line names %s and then %s: %s' % (p1, p2, textos['elecciones']))
 for f in fallos:
     print(f, file=sys.stderr)
 sys.exit(1 if fallos else 0)

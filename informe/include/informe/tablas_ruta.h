@@ -1,6 +1,6 @@
 // The tables the subcommands of the table route write (talvero indices,
-// regionalismo, nacionalizacion), read back from their CSV files for the
-// page of talvero informe --tabla.
+// regionalismo, volatilidad, nacionalizacion), read back from their CSV
+// files for the page of talvero informe --tabla.
 #pragma once
 #include <string>
 #include <vector>
@@ -11,7 +11,7 @@ namespace talvero {
 
 // The table of `ruta`, known by its header, which must be exactly the one
 // its subcommand writes for some number of levels; named as the page knows
-// it: indices, regionalismo, nacionalizacion (a party per row) or sistema
+// it: indices, regionalismo, volatilidad, nacionalizacion (a party per row) or sistema
 // (a party system per row). Refused (Rechazo, with the line and column) when
 // it is none of them or a cell is not what its column holds.
 Tabla LeerTablaRuta(const std::string& ruta);
