@@ -351,6 +351,12 @@ void SalidaTexto::CrearTrabajo(const std::string& ruta) { Crear(ruta, true); }
 void SalidaTexto::Crear(const std::string& ruta, bool trabajo) {
   if (f_) Cerrar();
   nombre_ = ruta;
+  if (!trabajo && Temporal::Reemplazable(ruta)) {
+    temporal_ = std::make_unique<Temporal>(ruta);
+    Preparar(temporal_->Abrir("wb"));
+    previo_ = 0;
+    return;
+  }
   Preparar(trabajo ? AbrirTrabajo(ruta, false, previo_) : AbrirEscritura(ruta, false, previo_));
 }
 
@@ -379,6 +385,8 @@ void SalidaTexto::Cerrar() {
   f_ = nullptr;
   libre_ = fin_ = nullptr;
   if (!cortado || r != 0) ErrorEjecucion(kErrorEscritura, nombre_);
+  if (temporal_) temporal_->Confirmar();
+  temporal_.reset();
 }
 
 void EntradaTexto::Empezar() {
@@ -635,7 +643,13 @@ void FicheroRegistros::CrearTrabajo(const std::string& ruta) { Crear(ruta, true)
 void FicheroRegistros::Crear(const std::string& ruta, bool trabajo) {
   if (Abierto()) Cerrar();
   nombre_ = ruta;
-  f_ = trabajo ? AbrirTrabajo(ruta, true, previo_) : AbrirEscritura(ruta, true, previo_);
+  if (!trabajo && Temporal::Reemplazable(ruta)) {
+    temporal_ = std::make_unique<Temporal>(ruta);
+    f_ = temporal_->Abrir("w+b");
+    previo_ = 0;
+  } else {
+    f_ = trabajo ? AbrirTrabajo(ruta, true, previo_) : AbrirEscritura(ruta, true, previo_);
+  }
   creado_ = true;
   pos_ = fin_ = 0;
   ventana_ = -1;
@@ -771,6 +785,8 @@ void FicheroRegistros::Cerrar() {
   int r = std::fclose(f_);
   f_ = nullptr;
   if (!cortado || r != 0) ErrorEjecucion(kErrorEscritura, nombre_);
+  if (temporal_) temporal_->Confirmar();
+  temporal_.reset();
 }
 
 std::string LeerFicheroEntero(const std::string& ruta) {

@@ -1,8 +1,14 @@
 #include "plataforma/temporal.h"
 
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <csignal>
+#include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
+#include <iterator>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -52,6 +58,11 @@ std::string Temporal::NombreUnico(const std::string& prefijo) {
   return prefijo + "." + std::to_string(getpid()) + ".tmp";
 }
 
+bool Temporal::Reemplazable(const std::string& destino) {
+  struct stat st;
+  return lstat(RutaSistema(destino).c_str(), &st) != 0 || S_ISREG(st.st_mode);
+}
+
 std::FILE* Temporal::Abrir(const char* modo) {
   struct stat antes;
   const std::string destino = RutaSistema(destino_);
@@ -67,6 +78,79 @@ std::FILE* Temporal::Abrir(const char* modo) {
 void Temporal::Confirmar() {
   Renombrar(ruta_, destino_);
   hecho_ = true;
+}
+
+namespace {
+
+// The unique temporaries alive, for the signal handler: a slot is filled
+// before it is marked in use.
+struct Ranura {
+  std::atomic<bool> usada{false};
+  char ruta[PATH_MAX];
+};
+Ranura ranuras[64];
+constexpr int kSenalesFinales[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+struct sigaction antes[std::size(kSenalesFinales)];
+
+extern "C" void QuitarYTerminar(int senal) {
+  for (Ranura& r : ranuras)
+    if (r.usada.load(std::memory_order_acquire)) unlink(r.ruta);
+  for (std::size_t i = 0; i < std::size(kSenalesFinales); ++i)
+    if (kSenalesFinales[i] == senal) sigaction(senal, &antes[i], nullptr);
+  raise(senal);  // delivered, as it was to be, when this returns
+}
+
+void Registrar(const std::string& ruta) {
+  static const bool vigilado = [] {
+    for (std::size_t i = 0; i < std::size(kSenalesFinales); ++i) {
+      sigaction(kSenalesFinales[i], nullptr, &antes[i]);
+      if (antes[i].sa_handler == SIG_IGN) continue;  // an ignored signal stays ignored
+      struct sigaction sa {};
+      sa.sa_handler = QuitarYTerminar;
+      sigemptyset(&sa.sa_mask);
+      sigaction(kSenalesFinales[i], &sa, nullptr);
+    }
+    return true;
+  }();
+  (void)vigilado;
+  if (ruta.size() >= PATH_MAX) return;
+  for (Ranura& r : ranuras)
+    if (!r.usada.load(std::memory_order_relaxed)) {
+      std::memcpy(r.ruta, ruta.c_str(), ruta.size() + 1);
+      r.usada.store(true, std::memory_order_release);
+      return;
+    }
+}
+
+}  // namespace
+
+int CrearTemporalUnico(const std::string& destino, std::string& ruta) {
+  static constexpr char kLetras[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  static std::mt19937_64 azar{std::random_device{}()};
+  const std::size_t barra = destino.rfind('/');
+  const std::size_t corte = barra == std::string::npos ? 0 : barra + 1;
+  // Room for the dot and the suffix within a name's 255 bytes.
+  std::string base(1, '.');
+  base.append(destino, corte, 240).push_back('.');
+  for (int intento = 0; intento < 100; ++intento) {
+    std::string sufijo(6, ' ');
+    for (char& c : sufijo) c = kLetras[azar() % (sizeof kLetras - 1)];
+    ruta = destino.substr(0, corte) + base + sufijo;
+    const int fd = open(ruta.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      Registrar(ruta);
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  return -1;
+}
+
+void OlvidarTemporal(const std::string& ruta) {
+  for (Ranura& r : ranuras)
+    if (r.usada.load(std::memory_order_relaxed) && ruta == r.ruta)
+      r.usada.store(false, std::memory_order_release);
 }
 
 }  // namespace talvero

@@ -14,6 +14,7 @@ void Ejecutar(const std::string& ruta) {
   for (int nivel = primero; nivel <= ultimo; ++nivel) CalculoNiveles(c, nivel);
   for (int i = primero; i <= ultimo; ++i)
     for (int j = i + 1; j <= ultimo; ++j) CalculoRegionalismo(c, i, j);
+  EscribirRegionales(c);
   AlDiaTrabajo(c);
   c.trabajo.Guardar();  // no party table is built after this point
 

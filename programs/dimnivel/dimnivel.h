@@ -48,7 +48,8 @@ struct Corrida {
   // it is written, also when the run ends with an error report.
   std::unordered_map<std::uint64_t, CuotasItem> cuotas;
   std::optional<RegItem> trabajo_de;
-  // The bytes of each regionalism file (.REG) this run wrote, by name.
+  // The bytes of each regionalism file (.REG) of this run, by name: a file
+  // named again (the code of an upper item under another) holds the last.
   std::unordered_map<std::string, std::vector<std::uint8_t>> regionales;
   TrabajoPartido trabajo;  // last: written after the destructor brought it up to date
   ~Corrida();
@@ -71,6 +72,8 @@ void EscribirVectorIndices(Corrida& c, EscritorBloques& dd, TablaPartidos& tabla
 void InformeNivel(SalidaTexto& out, Corrida& c, int nivel);
 
 void CalculoRegionalismo(Corrida& c, int i, int j);
+// The regionalism files of the run, each written once, when every pair is done.
+void EscribirRegionales(Corrida& c);
 // Opens a regionalism file as this run wrote it, or from the disk; false when there is none.
 bool AbrirRegional(Corrida& c, FicheroRegistros& reg, const std::string& fichero);
 void InformeRegionalismo(SalidaTexto& out, Corrida& c, int i, int j, bool con_resumen);

@@ -1,5 +1,6 @@
 // Electoral regionalism: each lower item's vote against its upper item's and
 // against the mean of the upper item's lower items.
+#include <algorithm>
 #include <cmath>
 
 #include "dimnivel.h"
@@ -88,11 +89,7 @@ void Cierre(Corrida& c, int i, int j, const RegItem& u, long double pane,
     reg.EscribirR6(v.vrde);
     reg.EscribirR6(Disimilitud(v.a, media));
   }
-  FicheroRegistros disco(kTamReal);
-  disco.Crear(fichero);
-  disco.Escribir(reg.Bytes().data(), reg.Bytes().size() / kTamReal);
-  disco.Cerrar();
-  c.regionales[fichero] = reg.Bytes();
+  c.regionales[fichero] = reg.Bytes();  // written when every pair is done
 }
 
 std::uint64_t ClaveCuotas(const RegItem& item) {
@@ -138,6 +135,19 @@ const CuotasItem& Cuotas(Corrida& c, const RegItem& item) {
   c.trabajo_de.reset();  // the work file follows this table
   const bool con = TablaDeItem(c.base, c.trabajo, item, tabla, n, V, S);
   return GuardarCuotas(c, item, con, tabla, n);
+}
+
+void EscribirRegionales(Corrida& c) {
+  std::vector<const std::string*> nombres;
+  for (const auto& [fichero, bytes] : c.regionales) nombres.push_back(&fichero);
+  std::sort(nombres.begin(), nombres.end(), [](auto a, auto b) { return *a < *b; });
+  for (const std::string* fichero : nombres) {
+    const auto& bytes = c.regionales[*fichero];
+    FicheroRegistros disco(kTamReal);
+    disco.Crear(*fichero);
+    disco.Escribir(bytes.data(), bytes.size() / kTamReal);
+    disco.Cerrar();
+  }
 }
 
 bool AbrirRegional(Corrida& c, FicheroRegistros& reg, const std::string& fichero) {

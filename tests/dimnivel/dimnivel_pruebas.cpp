@@ -132,6 +132,7 @@ TEST_F(Regionalismo, UnItemInferiorIdenticoDaCerosYLosCodigosSeEscribenEnteros) 
   Poner("siglaso.txt", "2\r\nA\r\n\r\nB\r\n");
   Corrida c("");
   CalculoRegionalismo(c, 1, 2);
+  EscribirRegionales(c);
   EXPECT_EQ(FicheroRegionalismo("d/", 1, 3, 123, "REG"), "d/R1_3_123.REG");
   const auto v = Valores(105);
   EXPECT_EQ(v[0], 40);  // B is PANE: 200 of 500
@@ -147,6 +148,7 @@ TEST_F(Regionalismo, UnaSiglaQueFaltaEnLasClasesNoSeEmpareja) {
   Poner("siglaso.txt", "1\r\nA\r\n");
   Corrida c("");
   CalculoRegionalismo(c, 1, 2);
+  EscribirRegionales(c);
   // B's 40 % of the lower item goes nowhere: VRDe = 50 x (0 + 0.4).
   EXPECT_NEAR(Valores(105)[2], 20, 1e-9);
   EXPECT_NEAR(Valores(205)[2], 25, 1e-9);
@@ -156,6 +158,7 @@ TEST_F(Regionalismo, DosSiglasDeUnaClaseSeJuntanEnLaPrimeraFilaSuperior) {
   Poner("siglaso.txt", "2\r\nA\r\nB\r\n");
   Corrida c("");
   CalculoRegionalismo(c, 1, 2);
+  EscribirRegionales(c);
   // Both parties of the lower item map onto A: a = (1, 0) against (0.6, 0.4).
   EXPECT_NEAR(Valores(105)[2], 40, 1e-9);
   const auto aux = Reales("R1_2_105.AUX");
@@ -172,7 +175,10 @@ TEST_F(Regionalismo, ElInformeYLaMatrizSonIgualesDesdeMemoriaYDesdeDisco) {
   std::string informe[2], matriz[2];
   for (int k = 0; k < 2; ++k) {
     Corrida c("");
-    if (k == 0) CalculoRegionalismo(c, 1, 2);
+    if (k == 0) {
+      CalculoRegionalismo(c, 1, 2);
+      EscribirRegionales(c);
+    }
     SalidaTexto out;
     out.Crear("informe.out");
     InformeRegionalismo(out, c, 1, 2, true);

@@ -1,6 +1,6 @@
-// Rewritten files are written over in place and cut to their new length:
-// what a file holds afterwards is exactly what was written, whatever it
-// held before, also when the run ends early.
+// Rewritten files: what a file holds afterwards is exactly what was written,
+// whatever it held before; a run that ends early leaves the old file whole
+// and no temporary.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -23,16 +23,17 @@ TEST_F(Reescritura, TextoSoloLoEscrito) {
     f.Cerrar();
     EXPECT_EQ(Bytes("t.txt"), "nuevo\r\n") << antes;
   }
-  // Ended without Cerrar (an error report on the way out): what was written.
+  // Ended without Cerrar (an error report on the way out): the old file.
   Poner("t.txt", std::string(100000, 'v'));
   try {
     SalidaTexto f;
     f.Crear("t.txt");
-    f.Texto("parte");
+    f.Texto(std::string(70000, 'p'));  // more than one piece handed to the file
     throw std::runtime_error("fin");
   } catch (const std::runtime_error&) {
   }
-  EXPECT_EQ(Bytes("t.txt"), "parte");
+  EXPECT_EQ(Bytes("t.txt"), std::string(100000, 'v'));
+  EXPECT_FALSE(std::filesystem::exists("t.txt.tmp"));
 }
 
 TEST_F(Reescritura, RegistrosSoloLoEscrito) {
@@ -60,7 +61,8 @@ TEST_F(Reescritura, RegistrosSoloLoEscrito) {
     g.Crear("r.aux");
     g.Escribir("eeee");
   }
-  EXPECT_EQ(Bytes("r.aux"), "eeee");
+  EXPECT_EQ(Bytes("r.aux"), "ddddbbbb" + std::string(8, '\0') + "cccc");
+  EXPECT_FALSE(std::filesystem::exists("r.aux.tmp"));
 }
 
 // A file held in memory holds what the same writes leave in a file on disk,

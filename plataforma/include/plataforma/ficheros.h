@@ -17,10 +17,9 @@
 #include <vector>
 
 #include "plataforma/real6.h"
+#include "plataforma/temporal.h"
 
 namespace talvero {
-
-class Temporal;
 
 // The OS path of a suite path: '\' taken as '/', UTF-8, and the last part
 // replaced by the only directory entry that equals it ignoring case when the
@@ -95,8 +94,11 @@ class SalidaTexto : public Salida {
   SalidaTexto(const SalidaTexto&) = delete;
   SalidaTexto& operator=(const SalidaTexto&) = delete;
   ~SalidaTexto() override;
-  void Crear(const std::string& ruta);  // replaces an existing file (written over, then cut)
-  void Crear(Temporal& t);              // creates the temporary
+  // Replaces an existing file: written under a temporary beside it (see
+  // Temporal) and renamed over it by Cerrar; the file stays as it was when
+  // the run ends before. A link or a device there is written through instead.
+  void Crear(const std::string& ruta);
+  void Crear(Temporal& t);  // creates the temporary
   void CrearTrabajo(const std::string& ruta);  // a work file, new at its first creation in a run
   void Poner(std::string_view s) override;
   void FinLinea() override { Texto("\r\n"); }
@@ -112,6 +114,7 @@ class SalidaTexto : public Salida {
   bool Escribir();                // hands the pending text to the file
   long Largo() const { return escrito_ + (libre_ - pendiente_.get()); }
   std::FILE* f_ = nullptr;
+  std::unique_ptr<Temporal> temporal_;  // what Crear(ruta) writes, until Cerrar
   // The text not yet handed to the file, [pendiente_, libre_); it grows up to
   // kPendienteMax and is written out in large pieces.
   std::unique_ptr<char[]> pendiente_;
@@ -176,8 +179,9 @@ class FicheroRegistros {
   ~FicheroRegistros();
   bool AbrirSiExiste(const std::string& ruta);  // false when it cannot be opened
   void Abrir(const std::string& ruta);          // error report when it cannot
-  void Crear(const std::string& ruta);  // replaces (written over, then cut); reading and writing
-  void Crear(Temporal& t);              // creates the temporary, the same way
+  // Replaces an existing file, as SalidaTexto::Crear; reading and writing.
+  void Crear(const std::string& ruta);
+  void Crear(Temporal& t);  // creates the temporary, the same way
   void CrearTrabajo(const std::string& ruta);  // a work file, new at its first creation in a run
   // A file held in memory, read and written as a file is: `bytes` its
   // content, `nombre` the name its error reports give; Bytes() what it holds.
@@ -224,6 +228,7 @@ class FicheroRegistros {
   void Llenar();      // the window from pos_
   void ConBuffer();
   std::FILE* f_ = nullptr;
+  std::unique_ptr<Temporal> temporal_;  // what Crear(ruta) writes, until Cerrar
   std::size_t tam_;
   std::string nombre_;
   // A file made by Crear holds the old bytes beyond `fin_` until it is closed.

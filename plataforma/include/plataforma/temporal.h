@@ -1,6 +1,10 @@
 // A file written under a temporary name beside the file it replaces: renamed
 // over its target in one atomic rename when its owner confirms it, removed on
 // every other way out (an error report, an early return).
+//
+// Process-wide state: the unique temporaries of the talvero command that a
+// fatal signal removes (CrearTemporalUnico). Registered and forgotten by the
+// main thread only; the signal handler may run in any thread.
 #pragma once
 #include <cstdio>
 #include <string>
@@ -26,6 +30,9 @@ class Temporal {
   // A name no other live run uses: `prefijo` + "." + process id + ".tmp".
   // Those a killed run left under the prefix are removed.
   static std::string NombreUnico(const std::string& prefijo);
+  // True when `destino` may be replaced through a temporary: it is missing or
+  // a regular file (not a link, a device or a directory).
+  static bool Reemplazable(const std::string& destino);
 
   const std::string& Ruta() const { return ruta_; }
   const std::string& Destino() const { return destino_; }
@@ -40,5 +47,13 @@ class Temporal {
   std::string ruta_, destino_;
   bool en_lugar_ = false, creado_ = false, hecho_ = false;
 };
+
+// A new file beside `destino` (an OS path) under a name no other run can
+// take: "." + its name + "." + six random letters or digits, created with
+// O_EXCL | O_NOFOLLOW, mode 0666 less the umask. Its descriptor, and its path
+// in `ruta`; -1 and errno when it cannot be created. Until OlvidarTemporal,
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT remove it before they end the program.
+int CrearTemporalUnico(const std::string& destino, std::string& ruta);
+void OlvidarTemporal(const std::string& ruta);
 
 }  // namespace talvero
