@@ -1,27 +1,205 @@
 #include "exporta/salida.h"
 
-#include "plataforma/rechazo.h"
-#include "plataforma/texto.h"
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <set>
+
+#include "plataforma/temporal.h"
 
 namespace talvero {
+namespace {
 
-FicheroSalida::FicheroSalida(const std::string& ruta)
-    : ruta_(ruta), temporal_(Cp437(ruta)), f_(temporal_.Abrir("wb")), flujo_(nullptr) {
-  buf_ = std::make_unique<__gnu_cxx::stdio_filebuf<char>>(f_, std::ios::out);
-  flujo_.rdbuf(buf_.get());
+constexpr std::size_t kBuffer = 1 << 16;
+
+std::string Directorio(const std::string& ruta) {
+  const std::size_t barra = ruta.rfind('/');
+  return barra == std::string::npos ? "." : barra == 0 ? "/" : ruta.substr(0, barra);
+}
+
+// A rename made durable: the directory's entry synced (a file system that
+// cannot sync a directory says EINVAL, and has nothing to sync).
+void SincronizarDirectorio(const std::string& dir, const std::string& nombre) {
+  const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  const bool bien = fsync(fd) == 0 || errno == EINVAL;
+  const int err = errno;
+  close(fd);
+  if (!bien) throw FalloSalida(nombre, "no se pudo guardar en el disco: " + TextoErrno(err));
+}
+
+// The signals that end a program, held back while a set of outputs is renamed.
+class SinSenales {
+ public:
+  SinSenales() {
+    sigset_t s;
+    sigemptyset(&s);
+    for (int n : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&s, n);
+    sigprocmask(SIG_BLOCK, &s, &antes_);
+  }
+  ~SinSenales() { sigprocmask(SIG_SETMASK, &antes_, nullptr); }
+  SinSenales(const SinSenales&) = delete;
+  SinSenales& operator=(const SinSenales&) = delete;
+
+ private:
+  sigset_t antes_;
+};
+
+}  // namespace
+
+FicheroSalida::Buffer::Buffer(int fd, const std::string& nombre)
+    : fd_(fd), nombre_(nombre), datos_(new char[kBuffer]) {
+  setp(datos_.get(), datos_.get() + kBuffer);
+}
+
+void FicheroSalida::Buffer::EscribirTodo(const char* p, std::size_t n) {
+  if (fallo_) std::rethrow_exception(fallo_);
+  while (n > 0) {
+    const ssize_t r = write(fd_, p, n);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) {
+      const int err = r < 0 ? errno : ENOSPC;
+      setp(datos_.get(), datos_.get() + kBuffer);  // nothing more is tried
+      fallo_ = err == EPIPE ? std::make_exception_ptr(SalidaCerrada())
+                            : std::make_exception_ptr(
+                                  FalloSalida(nombre_, "no se pudo escribir: " + TextoErrno(err)));
+      std::rethrow_exception(fallo_);
+    }
+    p += r;
+    n -= static_cast<std::size_t>(r);
+  }
+}
+
+void FicheroSalida::Buffer::Vaciar() {
+  const auto n = static_cast<std::size_t>(pptr() - pbase());
+  setp(datos_.get(), datos_.get() + kBuffer);
+  EscribirTodo(datos_.get(), n);
+}
+
+FicheroSalida::Buffer::int_type FicheroSalida::Buffer::overflow(int_type c) {
+  Vaciar();
+  if (!traits_type::eq_int_type(c, traits_type::eof())) {
+    *pptr() = traits_type::to_char_type(c);
+    pbump(1);
+  }
+  return traits_type::not_eof(c);
+}
+
+std::streamsize FicheroSalida::Buffer::xsputn(const char* s, std::streamsize n) {
+  const auto m = static_cast<std::size_t>(n);
+  if (m > static_cast<std::size_t>(epptr() - pptr())) {
+    Vaciar();
+    if (m >= kBuffer) {  // a large text goes straight out
+      EscribirTodo(s, m);
+      return n;
+    }
+  }
+  std::memcpy(pptr(), s, m);
+  pbump(static_cast<int>(n));
+  return n;
+}
+
+int FicheroSalida::Buffer::sync() {
+  Vaciar();
+  return 0;
+}
+
+FicheroSalida::FicheroSalida(const std::string& ruta) : nombre_(ruta) {
+  namespace fs = std::filesystem;
+  if (ruta.empty()) {
+    nombre_ = "la salida estándar";
+    fd_ = STDOUT_FILENO;
+  } else {
+    std::error_code e;
+    destino_ = fs::is_symlink(ruta, e) ? fs::weakly_canonical(ruta, e).string() : ruta;
+    const std::string nombre = fs::path(destino_).filename().string();
+    struct stat st;
+    const bool existe = stat(destino_.c_str(), &st) == 0;
+    if (!existe && errno != ENOENT) throw FalloSalida(ruta, TextoErrno(errno));
+    if ((existe && S_ISDIR(st.st_mode)) || nombre.empty() || nombre == "." || nombre == "..")
+      throw FalloSalida(ruta, "es un directorio");
+    if (existe && !S_ISREG(st.st_mode)) {  // a device or a pipe
+      fd_ = open(destino_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+      if (fd_ < 0) throw FalloSalida(ruta, "no se puede abrir: " + TextoErrno(errno));
+      destino_.clear();
+    } else {
+      if (existe && access(destino_.c_str(), W_OK) != 0)
+        throw FalloSalida(ruta, "no se puede escribir: " + TextoErrno(errno));
+      fd_ = CrearTemporalUnico(destino_, temporal_);
+      if (fd_ < 0) {
+        const int err = errno;
+        const std::string dir = Directorio(destino_);
+        throw FalloSalida(ruta, err == ENOENT && !fs::is_directory(dir, e)
+                                    ? "no existe el directorio " + dir
+                                    : "no se puede crear un fichero en " + dir + ": " +
+                                          TextoErrno(err));
+      }
+      if (existe) {  // the file replaced keeps its permissions and, when allowed, its owner
+        fchmod(fd_, st.st_mode & 07777);
+        if (fchown(fd_, st.st_uid, st.st_gid) != 0) {
+        }
+      }
+    }
+  }
+  buffer_ = std::make_unique<Buffer>(fd_, nombre_);
+  flujo_.rdbuf(buffer_.get());
+  flujo_.exceptions(std::ios::badbit);
 }
 
 FicheroSalida::~FicheroSalida() {
-  if (f_) std::fclose(f_);
+  if (!cerrado_ && temporal_.empty()) {
+    // Written straight: what was written goes out, as far as it can.
+    try {
+      buffer_->Vaciar();
+    } catch (...) {
+    }
+  }
+  if (!cerrado_ && fd_ != STDOUT_FILENO) close(fd_);
+  if (!temporal_.empty() && !renombrado_) {
+    unlink(temporal_.c_str());
+    OlvidarTemporal(temporal_);
+  }
 }
 
-void FicheroSalida::Confirmar() {
+void FicheroSalida::Terminar() {
+  if (cerrado_) return;
   flujo_.flush();
-  bool bien = flujo_.good() && buf_->close() != nullptr;
-  bien = std::fclose(f_) == 0 && bien;
-  f_ = nullptr;
-  if (!bien) throw Rechazo(ruta_, 0, 0, "no se pudo escribir entero (¿disco lleno?)");
-  temporal_.Confirmar();
+  cerrado_ = true;
+  if (fd_ == STDOUT_FILENO) return;  // checked when the command ends (main.cpp)
+  bool bien = temporal_.empty() || fsync(fd_) == 0;
+  int err = errno;
+  if (close(fd_) != 0 && bien) {
+    bien = false;
+    err = errno;
+  }
+  if (!bien) throw FalloSalida(nombre_, "no se pudo escribir: " + TextoErrno(err));
+}
+
+void FicheroSalida::Renombrar() {
+  if (temporal_.empty()) return;
+  if (rename(temporal_.c_str(), destino_.c_str()) != 0)
+    throw FalloSalida(nombre_, "no se pudo sustituir: " + TextoErrno(errno));
+  renombrado_ = true;
+  OlvidarTemporal(temporal_);
+}
+
+void FicheroSalida::Confirmar() { ConfirmarJuntas({this}); }
+
+void ConfirmarJuntas(const std::vector<FicheroSalida*>& salidas) {
+  for (FicheroSalida* s : salidas) s->Terminar();
+  {
+    SinSenales sin;
+    for (FicheroSalida* s : salidas) s->Renombrar();
+  }
+  std::set<std::string> hechos;
+  for (FicheroSalida* s : salidas)
+    if (!s->temporal_.empty() && hechos.insert(Directorio(s->destino_)).second)
+      SincronizarDirectorio(Directorio(s->destino_), s->nombre_);
 }
 
 }  // namespace talvero

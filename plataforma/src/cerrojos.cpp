@@ -20,6 +20,7 @@ struct Cerrojo {
   ino_t ino;
   int fd;
   std::string nombre;  // as shown on the console
+  void (*aviso)(const std::string&);
 };
 
 // Every lock of the run, in the order they are taken. The descriptors stay
@@ -32,17 +33,22 @@ std::vector<Cerrojo>& Tomados() {
 // Blocks until the lock is ours (or the file system turns out to offer none).
 void Esperar(const Cerrojo& c) {
   if (flock(c.fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) return;
-  // A piped answer is not echoed: the prompt before it still waits for its line end.
-  if (LineaPantallaAbierta()) Pantalla().FinLinea();
-  Pantalla().Linea("Esperando a que termine otro programa en " + c.nombre);
-  std::fflush(stdout);
+  const std::string linea = "Esperando a que termine otro programa en " + c.nombre;
+  if (c.aviso) {
+    c.aviso(linea);
+  } else {
+    // A piped answer is not echoed: the prompt before it still waits for its line end.
+    if (LineaPantallaAbierta()) Pantalla().FinLinea();
+    Pantalla().Linea(linea);
+    std::fflush(stdout);
+  }
   while (flock(c.fd, LOCK_EX) != 0 && errno == EINTR) {
   }
 }
 
 }  // namespace
 
-bool BloquearDirectorio(const std::string& dir) {
+bool BloquearDirectorio(const std::string& dir, void (*aviso)(const std::string&)) {
   // Once held, the current directory stays held: no program changes it.
   static bool actual = false;
   if (dir.empty() && actual) return false;
@@ -62,7 +68,7 @@ bool BloquearDirectorio(const std::string& dir) {
     close(fd);
     return false;
   }
-  tomados.push_back({st.st_dev, st.st_ino, fd, dir.empty() ? "el directorio actual" : dir});
+  tomados.push_back({st.st_dev, st.st_ino, fd, dir.empty() ? "el directorio actual" : dir, aviso});
   if (flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) return false;
   // Waiting while holding others could close a cycle with a program that
   // holds this one and waits for ours: let them all go and take them again

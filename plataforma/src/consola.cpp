@@ -17,10 +17,6 @@
 namespace talvero {
 namespace {
 
-// Output to a closed pipe (for example `| head`) must not end the program by
-// a signal: the write simply fails.
-const bool kSinSigpipe = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
-
 // Asked once: what the standard streams are does not change during a run.
 bool EntradaTerminal() {
   static const bool si = isatty(STDIN_FILENO) == 1;

@@ -1,6 +1,7 @@
 #include "plataforma/errores.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <new>
 #include <utility>
@@ -54,6 +55,9 @@ void ErrorEjecucion(int codigo, const std::string& fichero) {
 void ErrorConMensaje(int codigo, const std::string& mensaje) { throw Fallo(codigo, mensaje, ""); }
 
 int Principal(int (*cuerpo)()) {
+  // Output to a closed pipe (for example `| head`) must not end the program by
+  // a signal: the write simply fails, and is a write error.
+  std::signal(SIGPIPE, SIG_IGN);
   auto informar = [](const Fallo& f) {
     TerminarLineaPantalla();
     std::fprintf(stderr, "%s\n", f.what());

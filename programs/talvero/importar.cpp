@@ -5,6 +5,7 @@
 #include "importa/importacion.h"
 #include "importar.h"
 #include "opciones.h"
+#include "validadores.h"
 #include "plataforma/rechazo.h"
 #include "plataforma/texto.h"
 #include "subcomando.h"
@@ -14,7 +15,7 @@ namespace talvero {
 CLI::App* SubcomandoDeImportacion(CLI::App& app, const char* nombre, const char* descripcion,
                                   Entrada& e) {
   auto* sub = app.add_subcommand(nombre, descripcion);
-  sub->add_option("TABLA", e.tabla, "La tabla de resultados (CSV)")->required()->check(CLI::ExistingFile.description(""))->type_name("FICHERO");
+  sub->add_option("TABLA", e.tabla, "La tabla de resultados (CSV)")->required()->check(FicheroExistente())->type_name("FICHERO");
   sub->add_option("-o,--salida", e.destino.dir, "Directorio que se crea con los ficheros")
       ->required()
       ->type_name("DIR");

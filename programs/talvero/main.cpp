@@ -1,10 +1,14 @@
 // talvero: the suite's modern command line. Arguments only, UTF-8 console,
 // exit code 0 on success, 1 for refused input, 2 for a wrong command line.
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cctype>
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 #include <string>
 #include <utility>
@@ -12,6 +16,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "exporta/salida.h"
 #include "plataforma/rechazo.h"
 #include "subcomando.h"
 
@@ -44,47 +49,133 @@ void Etiquetas(CLI::App& app) {
   f->column_width(34);
 }
 
-// CLI11's own words in the messages, in Spanish.
-std::string Traducir(std::string t) {
-  static const std::pair<const char*, const char*> kFrases[] = {
-      {"A subcommand is required", "falta el subcomando"},
-      {"The following arguments were not expected: ", "sobran: "},
-      {"The following argument was not expected: ", "sobra: "},
-      {"File does not exist: ", "no existe el fichero "},
-      {"File is actually a directory: ", "es un directorio: "},
-      {"Directory does not exist: ", "no existe el directorio "},
-      {"Could not convert: ", "no se puede convertir: "},
-      {"Value ", "el valor "},
-      {" not in range ", " no está entre "},
-      {" to ", " y "},
-      {".000000", ""},
-      {" not in ", " no es ninguno de "},
-      {" is required", ": falta"},
-      {"1 required ", "falta "},
-      {" missing", ""},
-  };
-  for (const auto& [en, es] : kFrases)
-    for (std::size_t p = t.find(en); p != std::string::npos; p = t.find(en, p + std::strlen(es)))
-      t.replace(p, std::strlen(en), es);
+// The options of `sub` that CLI11's message names, by their own names, in
+// the order named; `dadas`: only those given on the command line.
+std::vector<const CLI::Option*> Nombradas(const CLI::App* sub, const std::string& mensaje,
+                                          bool dadas) {
+  auto letra = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_'; };
+  std::vector<std::pair<std::size_t, const CLI::Option*>> halladas;
+  for (const CLI::Option* op : sub->get_options()) {
+    if (dadas && op->count() == 0) continue;
+    const std::string n = op->get_name();
+    for (std::size_t p = mensaje.find(n); p != std::string::npos; p = mensaje.find(n, p + 1))
+      if ((p == 0 || !letra(mensaje[p - 1])) &&
+          (p + n.size() == mensaje.size() || !letra(mensaje[p + n.size()]))) {
+        halladas.emplace_back(p, op);
+        break;
+      }
+  }
+  std::sort(halladas.begin(), halladas.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<const CLI::Option*> v;
+  for (const auto& h : halladas) v.push_back(h.second);
+  return v;
+}
+
+std::string Citados(const std::vector<std::string>& v) {
+  std::string t;
+  for (const auto& x : v) t += (t.empty() ? "«" : " «") + x + "»";
   return t;
 }
 
+// A wrong command line, in Spanish, by the type of CLI11's error: the names
+// are the command's own and every value is shown as the user wrote it.
+// Only a validator's message is shown whole: the checks are ours
+// (validadores.h) and word it in Spanish.
 std::string Fallo(const CLI::App* app, const CLI::Error& e) {
-  std::string que = e.get_name();
-  std::string texto = que == "RequiredError"      ? "falta un argumento obligatorio"
-                      : que == "ExtrasError"      ? "argumentos no esperados"
-                      : que == "ConversionError"  ? "valor no válido"
-                      : que == "ValidationError"  ? "valor no válido"
-                      : que == "ArgumentMismatch" ? "número de valores no válido"
-                      : que == "ExcludesError"    ? "opciones incompatibles"
-                      : que == "RequiresError"    ? "falta una opción necesaria"
-                                                  : "orden no válida";
-  std::string detalle = Traducir(e.what());
-  // A word that names no subcommand.
-  if (que == "RequiredError" && app->get_parent() == nullptr && !app->remaining().empty())
-    texto = "subcomando desconocido", detalle = "«" + app->remaining().front() + "»";
-  return "talvero: " + texto + " (" + detalle + ")\nUse «" + app->get_name() +
+  const std::string mensaje = e.what();
+  auto es = [&e](auto* tipo) { return dynamic_cast<decltype(tipo)>(&e) != nullptr; };
+  const auto subs = app->get_subcommands();
+  const CLI::App* sub = subs.empty() ? app : subs.front();
+  std::string texto = "orden no válida", detalle;
+  if (es(static_cast<const CLI::RequiredError*>(nullptr))) {
+    texto = "falta un argumento obligatorio";
+    std::vector<std::string> faltan;
+    for (const CLI::Option* op : sub->get_options())
+      if (op->get_required() && op->count() == 0) faltan.push_back(op->get_name());
+    if (sub == app && !app->remaining().empty()) {
+      const std::string palabra = app->remaining().front();
+      texto = palabra.rfind('-', 0) == 0 ? "opción desconocida" : "subcomando desconocido";
+      detalle = Citados({palabra});
+    } else if (sub == app) {
+      detalle = "falta el subcomando";
+    } else if (!faltan.empty()) {
+      detalle = "falta " + faltan.front();
+      for (std::size_t i = 1; i < faltan.size(); ++i) detalle += ", " + faltan[i];
+    }
+  } else if (es(static_cast<const CLI::ExtrasError*>(nullptr))) {
+    texto = "argumentos no esperados";
+    const auto sobran = sub->remaining();
+    detalle = (sobran.size() == 1 ? "sobra " : "sobran ") + Citados(sobran);
+  } else if (es(static_cast<const CLI::ValidationError*>(nullptr))) {
+    texto = "valor no válido";
+    detalle = mensaje;
+  } else if (const bool conversion = es(static_cast<const CLI::ConversionError*>(nullptr));
+             conversion || es(static_cast<const CLI::ArgumentMismatch*>(nullptr))) {
+    texto = conversion ? "valor no válido" : "número de valores no válido";
+    const auto ops = Nombradas(sub, mensaje, conversion);
+    if (!ops.empty()) {
+      const CLI::Option* op = ops.front();
+      const auto valores = op->results();
+      detalle = conversion
+                    ? op->get_name() + ": " + Citados(valores) + " no es un valor válido"
+                : static_cast<int>(valores.size()) < op->get_items_expected_min()
+                    ? "falta el valor de " + op->get_name()
+                    : "demasiados valores para " + op->get_name() + ": " + Citados(valores);
+    }
+  } else if (const bool excluye = es(static_cast<const CLI::ExcludesError*>(nullptr));
+             excluye || es(static_cast<const CLI::RequiresError*>(nullptr))) {
+    const auto ops = Nombradas(sub, mensaje, excluye);
+    texto = excluye ? "opciones incompatibles" : "falta una opción necesaria";
+    if (ops.size() >= 2)
+      detalle = ops[0]->get_name() + (excluye ? " no va con " : " necesita ") + ops[1]->get_name();
+  }
+  return "talvero: " + texto + (detalle.empty() ? "" : " (" + detalle + ")") + "\nUse «" +
+         (sub == app ? app->get_name() : app->get_name() + " " + sub->get_name()) +
          " --help» para ver la ayuda.\n";
+}
+
+// The reader of the standard output went away: the run ends as a filter
+// ends then, killed by SIGPIPE (the shell sees 141), once the temporaries
+// are gone. A shell pipeline (also with pipefail) treats talvero as it
+// treats cat or grep, and the output is never taken for complete.
+int TerminarComoFiltro() {
+  std::signal(SIGPIPE, SIG_DFL);
+  sigset_t s;
+  sigemptyset(&s);
+  sigaddset(&s, SIGPIPE);
+  sigprocmask(SIG_UNBLOCK, &s, nullptr);
+  std::raise(SIGPIPE);
+  return 128 + SIGPIPE;
+}
+
+// True when the standard output is a pipe or socket whose reader is gone.
+bool TuberiaCerrada() {
+  struct stat st;
+  if (fstat(STDOUT_FILENO, &st) != 0 || !(S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) return false;
+  pollfd p{STDOUT_FILENO, POLLOUT, 0};
+  return poll(&p, 1, 0) == 1 && (p.revents & POLLERR) != 0;
+}
+
+// The standard output checked after the last write, flushed and closed:
+// `codigo`, or 1 with a message when it was not written whole.
+int CerrarSalidaEstandar(int codigo) {
+  std::cout.flush();
+  errno = 0;
+  const bool antes = std::ferror(stdout) != 0;  // a write that failed on the way
+  bool bien = std::fflush(stdout) == 0 && !antes;
+  int err = errno;
+  if (!bien && (err == EPIPE || TuberiaCerrada())) return TerminarComoFiltro();
+  // Closed by the caller and never written: nothing was lost.
+  if (std::fclose(stdout) != 0 && bien && errno != EBADF) {
+    bien = false;
+    err = errno;
+  }
+  if (bien) return codigo;
+  if (err == EPIPE) return TerminarComoFiltro();
+  std::fprintf(stderr, "talvero: la salida estándar: no se pudo escribir%s\n",
+               err != 0 ? (": " + TextoErrno(err)).c_str() : " entera");
+  return 1;
 }
 
 }  // namespace
@@ -108,6 +199,10 @@ int main(int argc, char** argv) {
   app.set_help_flag("-h,--help", "Muestra esta ayuda y termina");
   app.failure_message(Fallo);
   app.require_subcommand(1);
+  // A write to a closed pipe fails (EPIPE) instead of killing the process:
+  // the temporaries go first, then it ends as a filter (TerminarComoFiltro).
+  // The programs preparar runs inherit it and report such a write as error 101.
+  std::signal(SIGPIPE, SIG_IGN);
   for (auto alta : kSubcomandos) alta(app);
   for (CLI::App* sub : app.get_subcommands({})) {
     sub->group("Subcomandos");
@@ -117,19 +212,17 @@ int main(int argc, char** argv) {
     for (CLI::Option* op : sub->get_options())
       if (op->get_type_name().rfind("TEXT:", 0) == 0) op->type_name("TEXTO");
   }
+  int codigo = 0;
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    int codigo = app.exit(e);
-    return codigo == 0 ? 0 : 2;
-  } catch (const Rechazo& r) {
-    std::cout.flush();
-    std::fprintf(stderr, "talvero: %s\n", r.what());
-    return 1;
+    codigo = app.exit(e) == 0 ? 0 : 2;
+  } catch (const SalidaCerrada&) {
+    return TerminarComoFiltro();
   } catch (const std::exception& e) {
     std::cout.flush();
     std::fprintf(stderr, "talvero: %s\n", e.what());
     return 1;
   }
-  return 0;
+  return CerrarSalidaEstandar(codigo);
 }

@@ -1,6 +1,7 @@
 // The options of the subcommands that read a results table or import one,
 // added in one place.
 #include "opciones.h"
+#include "validadores.h"
 
 #include <cctype>
 #include <iostream>
@@ -96,17 +97,17 @@ void AnadirOpcionesTabla(CLI::App& sub, OpcionesTabla& o) {
   sub.add_option_function<std::string>(
          "--codificacion", [&o](const std::string& s) { o.latin1 = s == "latin1"; },
          "Codificación de la tabla: utf8 (con o sin BOM) o latin1")
-      ->check(CLI::IsMember({"utf8", "latin1"}))
+      ->check(UnoDe({"utf8", "latin1"}))
       ->default_str("utf8");
   sub.add_option_function<std::string>(
          "--formato", [&o](const std::string& s) { o.clea = s == "clea"; },
          "clea: columnas del Constituency-Level Elections Archive (ctr_n, yr, cst, cst_n, pty, "
          "pty_n, vv1, seat)")
-      ->check(CLI::IsMember({"clea"}));
+      ->check(UnoDe({"clea"}));
   sub.add_option_function<std::string>(
          "--faltantes", [&o](const std::string& s) { o.omitir_faltantes = s == "omitir"; },
          "Con --formato clea, filas con -990, -992 o -994: rechazar u omitir")
-      ->check(CLI::IsMember({"rechazar", "omitir"}))
+      ->check(UnoDe({"rechazar", "omitir"}))
       ->default_str("rechazar");
   sub.add_option("--ctr", o.ctr, "Con --formato clea, el país (ctr_n) que se lee");
   sub.add_option("--ano", o.ano, "Con --formato clea, el año (yr) que se lee");
@@ -124,13 +125,13 @@ void AnadirOpcionesImportar(CLI::App& sub, OpcionesImportar& o) {
       ->check(CLI::Validator(NombreBase, ""))->type_name("NOMBRE");
   sub.add_option("--titulo", o.titulo, "Primera línea de los ficheros (por omisión, «Resultados de TABLA»)");
   sub.add_option("--siglas", o.siglas, "CSV etiqueta,sigla: las siglas del usuario, antes que las automáticas")
-      ->check(CLI::ExistingFile.description(""))->type_name("FICHERO");
+      ->check(FicheroExistente())->type_name("FICHERO");
   sub.add_option("--nombres", o.nombres, "CSV nivel,codigo_fuente,nombre: los nombres de las unidades")
-      ->check(CLI::ExistingFile.description(""))->type_name("FICHERO");
+      ->check(FicheroExistente())->type_name("FICHERO");
   sub.add_option("--dat-por", o.dat_por, "Un .DAT además por cada unidad de este nivel");
   sub.add_option("--otros", o.otros,
                  "Junta en OTROS los partidos de menos del P % de los votos y sin escaños")
-      ->check(CLI::Range(0.0, 100.0).description("de 0 a 100"))
+      ->check(Entre(0, 100))
       ->type_name("P");
   sub.add_flag("--sumar-duplicados", o.sumar_duplicados,
                "Suma las filas repetidas de una unidad y un partido en vez de rechazarlas");

@@ -15,6 +15,7 @@
 #include "plataforma/rechazo.h"
 #include "plataforma/texto.h"
 #include "subcomando.h"
+#include "validadores.h"
 
 namespace talvero {
 namespace {
@@ -123,22 +124,22 @@ void AltaPreparar(CLI::App& app) {
   sub->add_option("--pane", x.pane,
                   "PANE el partido con votos en menos del P % de las unidades del nivel más fino")
       ->capture_default_str()
-      ->check(CLI::Range(0.0, 100.0).description("de 0 a 100"))
+      ->check(Entre(0, 100))
       ->type_name("P");
   sub->add_option("--clases", x.clases, "CSV etiqueta (o sigla),clase: clases de equivalencia")
-      ->check(CLI::ExistingFile.description(""))->type_name("FICHERO");
+      ->check(FicheroExistente())->type_name("FICHERO");
   sub->add_option("--posiciones", x.posiciones, "CSV etiqueta (o sigla),posicion: siglapo.txt")
-      ->check(CLI::ExistingFile.description(""))->type_name("FICHERO");
+      ->check(FicheroExistente())->type_name("FICHERO");
   auto* enlaces =
       sub->add_option("--enlaces", x.enlaces.enlaces,
                       "CSV eleccion,etiqueta,partido (o pair,election,party,common_label): con --anadir, "
                       "los partidos de esta elección y de la anterior; escribe VOLNIVEL.IVO y VOLAGREG.IVO en "
                       "el directorio de trabajo y simbolos.afi en DIR")
-          ->check(CLI::ExistingFile.description(""))
+          ->check(FicheroExistente())
           ->type_name("FICHERO");
   enlaces->needs(sub->get_option("--anadir"));
   sub->add_option("--bloques", x.enlaces.bloques, "CSV partido,bloque: los dos bloques de los partidos enlazados")
-      ->check(CLI::ExistingFile.description(""))
+      ->check(FicheroExistente())
       ->type_name("FICHERO")
       ->needs(enlaces);
   sub->add_option("--anterior", x.enlaces.anterior,

@@ -15,6 +15,7 @@ namespace talvero {
 // actual". True when it was taken by another program: the locks held
 // before were let go while waiting, so files under them may have changed. A
 // directory that cannot be opened is left alone: its files fail on their own.
-bool BloquearDirectorio(const std::string& dir);
+// `aviso`, when given, writes the waiting line instead of the console.
+bool BloquearDirectorio(const std::string& dir, void (*aviso)(const std::string& linea) = nullptr);
 
 }  // namespace talvero

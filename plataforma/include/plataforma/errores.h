@@ -44,6 +44,7 @@ class Fallo : public std::runtime_error {
 // Runs a program's body: its return value, or, when a Fallo ends it, the
 // report on standard error (after the console's open line is ended) and its
 // code. Memory that runs out (std::bad_alloc) is reported as error 203.
+// SIGPIPE is ignored first: a write to a closed pipe is a write error.
 int Principal(int (*cuerpo)());
 
 // The error number for a failed open, create, erase or rename of `ruta` (OS path).

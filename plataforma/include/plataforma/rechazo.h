@@ -52,6 +52,10 @@ inline std::string TextoErrno(int err) {
     case EEXIST: return "ya existe";
     case ENOTEMPTY: return "el directorio no está vacío";
     case ENOSPC: return "no queda espacio en el disco";
+    case EDQUOT: return "se agotó la cuota de disco";
+    case EFBIG: return "fichero demasiado grande";
+    case EIO: return "error de entrada/salida";
+    case EBADF: return "no está abierta";
     case EROFS: return "sistema de ficheros de solo lectura";
     case ENAMETOOLONG: return "ruta demasiado larga";
     case EXDEV: return "está en otro sistema de ficheros";
