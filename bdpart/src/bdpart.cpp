@@ -52,19 +52,22 @@ struct BaseDatos::Datos {
   std::vector<std::uint32_t> de_todos;  // records whose first level exceeds the last
   std::array<bool, 5> nivel_leido{};
   std::array<std::vector<RegistroNivel>, 5> niveles;
-  NombresNiveles nombres;  // of Talvero.cfg in the current directory
+  NombresNiveles nombres;  // of Talvero.cfg (in the current directory unless told)
   TablaPartidos libres;    // rows of an earlier item, filled again for the next
 };
 
 BaseDatos::BaseDatos() : datos_(std::make_unique<Datos>()) {}
-BaseDatos::BaseDatos(const std::string& ruta) : BaseDatos() { Cargar(ruta); }
+BaseDatos::BaseDatos(const std::string& ruta, const std::string& configuracion) : BaseDatos() {
+  Cargar(ruta, configuracion);
+}
 BaseDatos::~BaseDatos() = default;
 BaseDatos::BaseDatos(BaseDatos&&) noexcept = default;
 BaseDatos& BaseDatos::operator=(BaseDatos&&) noexcept = default;
 
-void BaseDatos::Cargar(const std::string& ruta) {
+void BaseDatos::Cargar(const std::string& ruta, const std::string& configuracion) {
   ruta_ = ruta;
   datos_ = std::make_unique<Datos>();
+  datos_->nombres = NombresNiveles(configuracion);
 }
 
 const std::string& BaseDatos::Nombre(int nivel) { return datos_->nombres.Nombre(nivel); }

@@ -1,6 +1,9 @@
 #include "exporta/escritores.h"
 
 #include <stdexcept>
+#include <string_view>
+
+#include "plataforma/rechazo.h"
 
 namespace talvero {
 
@@ -12,15 +15,23 @@ EscritorCsv::EscritorCsv(std::ostream& out, const std::vector<Columna>& columnas
     Texto(columnas[i].nombre, linea_);
   }
   linea_ += '\n';
-  out_.write(linea_.data(), static_cast<std::streamsize>(linea_.size()));
+  Poner(linea_);
+}
+
+void EscritorCsv::Poner(const std::string& linea) {
+  if (!out_.write(linea.data(), static_cast<std::streamsize>(linea.size())))
+    throw Rechazo("", 0, 0, "no se pudo escribir la tabla");
 }
 
 void EscritorCsv::Texto(const std::string& s, std::string& out) const {
-  if (s.find_first_of(std::string{formato_.separador, '"', '\n', '\r'}) == std::string::npos) {
+  const bool formula = formato_.hoja_de_calculo && !s.empty() &&
+                       std::string_view("=+-@\t\r").find(s[0]) != std::string_view::npos;
+  if (!formula &&
+      s.find_first_of(std::string{formato_.separador, '"', '\n', '\r'}) == std::string::npos) {
     out += s;
     return;
   }
-  out += '"';
+  out += formula ? "\"'" : "\"";
   for (char c : s) {
     if (c == '"') out += '"';
     out += c;
@@ -54,7 +65,7 @@ void EscritorCsv::Escribir(const Fila& fila) {
     }
   }
   linea += '\n';
-  out_.write(linea.data(), static_cast<std::streamsize>(linea.size()));
+  Poner(linea);
 }
 
 void EscribirCsv(std::ostream& out, const Tabla& tabla, FormatoCsv formato) {

@@ -117,13 +117,13 @@ const std::string& NombresNiveles::Nombre(int nivel) {
   auto n = nombres_.find(nivel);
   if (n != nombres_.end()) return n->second;
   if (!leido_) {
-    cfg_.AbrirObligatorio(carpeta_ + "Talvero.cfg");
+    cfg_.AbrirObligatorio(fichero_);
     leido_ = true;
   }
   cfg_.Reiniciar();
   for (int i = 0; i < nivel + 1; ++i) cfg_.SaltarLinea();
   if (cfg_.Fin())
-    ErrorConMensaje(kLecturaTrasFin, "Error: Talvero.cfg no contiene el nombre del nivel "_cp +
+    ErrorConMensaje(kLecturaTrasFin, "Error: " + fichero_ + " no contiene el nombre del nivel "_cp +
                                          std::to_string(nivel) + " (línea "_cp +
                                          std::to_string(nivel + 2) + ")");
   std::string nombre;

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -18,32 +20,42 @@
 #include "plataforma/rechazo.h"
 #include "plataforma/texto.h"
 #include "subcomando.h"
+#include "validadores.h"
 
 namespace talvero {
 namespace {
 
 struct OpcionesExportar {
-  std::string entrada, destino, sep = ",", decimal = ".", formato = "csv";
+  std::string entrada, destino, sep = ",", decimal = ".", formato = "csv", configuracion;
+  bool hoja = false;
 };
 
 bool Termina(const std::string& s, const std::string& ext) {
   return s.size() > ext.size() && IgualesSinCaso(s.substr(s.size() - ext.size()), ext);
 }
 
-// Writes tabla.csv (and tabla.do) into destino; prints what it wrote.
-void Escribir(const OpcionesExportar& o, const std::string& destino, const std::string& nombre,
-              const Tabla& t) {
-  const FormatoCsv formato{o.sep == "tab" ? '\t' : o.sep[0], o.decimal[0]};
-  const std::string csv = destino + nombre + ".csv";
-  FicheroSalida f(csv);
-  EscribirCsv(f.Flujo(), t, formato);
-  f.Confirmar();
-  std::cout << csv << ": " << t.filas.size() << (t.filas.size() == 1 ? " fila\n" : " filas\n");
-  if (o.formato != "stata") return;
-  FicheroSalida d(destino + nombre + ".do");
-  EscribirDoStata(d.Flujo(), t.columnas, nombre + ".csv", formato);
-  d.Confirmar();
-  std::cout << destino << nombre << ".do\n";
+// Each table as its name + .csv (and .do) in destino, all renamed together
+// when every one is written; then what was written, on standard output.
+void Escribir(const OpcionesExportar& o, const std::string& destino,
+              const std::vector<std::pair<std::string, const Tabla*>>& tablas) {
+  const FormatoCsv formato{o.sep == "tab" ? '\t' : o.sep[0], o.decimal[0],
+                           o.hoja || (o.sep == ";" && o.decimal == ",")};
+  std::vector<std::unique_ptr<FicheroSalida>> salidas;
+  std::string lineas;
+  for (const auto& [nombre, t] : tablas) {
+    salidas.push_back(std::make_unique<FicheroSalida>(destino + nombre + ".csv"));
+    EscribirCsv(salidas.back()->Flujo(), *t, formato);
+    lineas += destino + nombre + ".csv: " + std::to_string(t->filas.size()) +
+              (t->filas.size() == 1 ? " fila\n" : " filas\n");
+    if (o.formato != "stata") continue;
+    salidas.push_back(std::make_unique<FicheroSalida>(destino + nombre + ".do"));
+    EscribirDoStata(salidas.back()->Flujo(), t->columnas, nombre + ".csv", formato);
+    lineas += destino + nombre + ".do\n";
+  }
+  std::vector<FicheroSalida*> juntas;
+  for (auto& s : salidas) juntas.push_back(s.get());
+  ConfirmarJuntas(juntas);
+  std::cout << lineas;
 }
 
 std::string ConBarra(std::string d) {
@@ -52,9 +64,14 @@ std::string ConBarra(std::string d) {
 }
 
 void ExportarDirectorio(const OpcionesExportar& o) {
-  BaseDatos base = AbrirDirectorio(o.entrada);
   const std::string destino = o.destino.empty() ? ConBarra(o.entrada) : ConBarra(o.destino);
-  for (const Tabla& t : TablasDirectorio(base, o.entrada)) Escribir(o, destino, t.nombre, t);
+  BloquearDirectorioTalvero(o.entrada);
+  BloquearDirectorioTalvero(destino);
+  BaseDatos base = AbrirDirectorio(o.entrada, o.configuracion);
+  const std::vector<Tabla> tablas = TablasDirectorio(base, o.entrada);
+  std::vector<std::pair<std::string, const Tabla*>> todas;
+  for (const Tabla& t : tablas) todas.emplace_back(t.nombre, &t);
+  Escribir(o, destino, todas);
 }
 
 void Exportar(const OpcionesExportar& o) {
@@ -69,13 +86,18 @@ void Exportar(const OpcionesExportar& o) {
   std::string base = o.entrada.substr(dir.size());
   base.resize(base.size() > 4 ? base.size() - 4 : 0);
   const std::string destino = o.destino.empty() ? dir : ConBarra(o.destino);
-  if (Termina(o.entrada, ".OUT"))
-    return Escribir(o, destino, base + "_indices", TablaInformeDimagreg(Cp437(o.entrada)));
-  if (Termina(o.entrada, ".RES"))
-    return Escribir(o, destino, base + "_volatilidad", TablaInformeVolagreg(Cp437(o.entrada)));
-  throw Rechazo(o.entrada, 0, 0,
-                "se espera un directorio de trabajo, un informe de dimagreg (.OUT) o uno de "
-                "volagreg (.RES)");
+  const bool dimagreg = Termina(o.entrada, ".OUT");
+  if (!dimagreg && !Termina(o.entrada, ".RES"))
+    throw Rechazo(o.entrada, 0, 0,
+                  "se espera un directorio de trabajo, un informe de dimagreg (.OUT) o uno de "
+                  "volagreg (.RES)");
+  // The report's directory, and the current one, where the program leaves its work files.
+  BloquearDirectorioTalvero(dir);
+  BloquearDirectorioTalvero("");
+  BloquearDirectorioTalvero(destino);
+  const Tabla t = dimagreg ? TablaInformeDimagreg(Cp437(o.entrada))
+                           : TablaInformeVolagreg(Cp437(o.entrada));
+  Escribir(o, destino, {{base + (dimagreg ? "_indices" : "_volatilidad"), &t}});
 }
 
 }  // namespace
@@ -94,14 +116,24 @@ void AltaExportar(CLI::App& app) {
                   "Directorio donde se escriben las tablas (por omisión, el de la entrada)")
       ->type_name("DIR");
   sub->add_option("--sep", o->sep, "Separador de campos: «,», «;» o tab")
-      ->check(CLI::IsMember({",", ";", "tab"}))
+      ->check(UnoDe({",", ";", "tab"}))
       ->capture_default_str();
   sub->add_option("--decimal", o->decimal, "Marca decimal: «.» o «,» (con --sep ';')")
-      ->check(CLI::IsMember({".", ","}))
+      ->check(UnoDe({".", ","}))
       ->capture_default_str();
+  sub->add_flag("--hoja-de-calculo", o->hoja,
+                "Para abrir las tablas en una hoja de cálculo: un texto que empieza por =, +, "
+                "-, @, tabulador o retorno va tras un apóstrofo, para que no sea una fórmula "
+                "(sin él, los textos van exactos para R, pandas y Stata); lo implica "
+                "--sep ';' --decimal ','");
+  sub->add_option("--config", o->configuracion,
+                  "Talvero.cfg con los nombres de los niveles (por omisión, el que está junto al "
+                  "directorio de trabajo o, si no, el del directorio actual)")
+      ->check(FicheroExistente())
+      ->type_name("FICHERO");
   sub->add_option("--formato", o->formato,
                   "csv, o stata: además un .do que carga cada CSV con las etiquetas de sus columnas")
-      ->check(CLI::IsMember({"csv", "stata"}))
+      ->check(UnoDe({"csv", "stata"}))
       ->capture_default_str();
   sub->footer(
       "Cada número lleva las cifras justas para dar el valor guardado en los ficheros de la "

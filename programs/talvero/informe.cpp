@@ -16,6 +16,7 @@
 #include "plataforma/rechazo.h"
 #include "plataforma/texto.h"
 #include "subcomando.h"
+#include "validadores.h"
 
 namespace talvero {
 namespace {
@@ -24,12 +25,13 @@ struct OpcionesInforme {
   std::string entrada;
   std::vector<std::string> tablas;  // --tabla
   std::string salida;
+  std::string configuracion;
 };
 
 // What talvero exportar reads in a working directory, the level statistics
 // and the parties of every unit.
-std::vector<Tabla> TablasTrabajo(const std::string& entrada) {
-  BaseDatos base = AbrirDirectorio(entrada);
+std::vector<Tabla> TablasTrabajo(const std::string& entrada, const std::string& configuracion) {
+  BaseDatos base = AbrirDirectorio(entrada, configuracion);
   std::vector<Tabla> tablas = TablasDirectorio(base, entrada);
   if (tablas[0].nombre == "indices") tablas.push_back(EstadisticasNiveles(tablas[0]));
   tablas.push_back(TablaPartidosDirectorio(base));
@@ -82,12 +84,17 @@ void Informe(const OpcionesInforme& o) {
                   fs::exists(entrada) ? "se espera un directorio de trabajo o un informe de "
                                         "dimagreg (.OUT)"
                                       : "no existe");
-  const std::vector<Tabla> tablas =
-      directorio ? TablasTrabajo(o.entrada) : TablasDimagreg(o.entrada);
   std::string salida = o.salida;
   if (salida.empty())
     salida = directorio ? (entrada / "informe.html").string()
                         : fs::path(entrada).replace_extension(".html").string();
+  // Read as the level programs leave it: the working directory, or the
+  // report's and the current one (dimagreg's work files); and the page's.
+  BloquearDirectorioTalvero(directorio ? o.entrada : entrada.parent_path().string());
+  if (!directorio) BloquearDirectorioTalvero("");
+  BloquearDirectorioTalvero(fs::path(salida).parent_path().string());
+  const std::vector<Tabla> tablas =
+      directorio ? TablasTrabajo(o.entrada, o.configuracion) : TablasDimagreg(o.entrada);
   fs::path nombre = fs::absolute(entrada).lexically_normal();
   if (nombre.filename().empty()) nombre = nombre.parent_path();
   FicheroSalida f(salida);
@@ -116,6 +123,11 @@ void AltaInforme(CLI::App& talvero) {
   sub->add_option("-o,--salida", o->salida,
                   "Página que se escribe (por omisión, informe.html en el directorio, o el "
                   "informe o la primera tabla con la extensión .html)")
+      ->type_name("FICHERO");
+  sub->add_option("--config", o->configuracion,
+                  "Talvero.cfg con los nombres de los niveles (por omisión, el que está junto al "
+                  "directorio de trabajo o, si no, el del directorio actual)")
+      ->check(FicheroExistente())
       ->type_name("FICHERO");
   sub->callback([o] { Informe(*o); });
 }

@@ -91,7 +91,7 @@ rechazo() {
 d=$tmp/sin_resultados
 caso "$raiz/tests/dimnivel/casos/sin_resultados" "$d"
 rechazo 1 "no hay resultados: ni D<n>.DD de dimnivel ni V<n>.VX de volnivel" "$d" .
-rechazo 1 "Talvero.cfg: falta en el directorio actual" "$tmp" sin_resultados
+rechazo 1 "Talvero.cfg: no está junto al directorio de trabajo" "$tmp" sin_resultados
 mkdir -p "$tmp/vacio"
 rechazo 1 "falta cgNivelo.aux" "$tmp" vacio
 rechazo 1 "no existe" "$tmp" nada

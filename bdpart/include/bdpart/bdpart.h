@@ -29,19 +29,20 @@ using RegistroNivel = std::array<std::uint8_t, kTamRegItem>;
 class BaseDatos {
  public:
   BaseDatos();
-  explicit BaseDatos(const std::string& ruta);
+  // `configuracion`: the level names' file (Talvero.cfg of the current directory).
+  explicit BaseDatos(const std::string& ruta, const std::string& configuracion = "Talvero.cfg");
   ~BaseDatos();
   BaseDatos(BaseDatos&&) noexcept;
   BaseDatos& operator=(BaseDatos&&) noexcept;
 
   // Takes the working directory (empty or ending in '/'); forgets what was read.
-  void Cargar(const std::string& ruta);
+  void Cargar(const std::string& ruta, const std::string& configuracion = "Talvero.cfg");
   const std::string& Ruta() const { return ruta_; }
 
   // Level L's file (ruta + level name + ".cg"), read at first use: record 0 is
   // the header, then the items. Error report when it cannot be read.
   const std::vector<RegistroNivel>& RegistrosNivel(int nivel);
-  // The name of level L (Talvero.cfg of the current directory, read once) and
+  // The name of level L (from the level names' file, read once) and
   // its level file, ruta + name + ".cg".
   const std::string& Nombre(int nivel);
   std::string FicheroNivel(int nivel);

@@ -1,8 +1,9 @@
 // The tidy tables of what the level programs wrote in a working directory:
 // the 46 values of every unit (D<n>.DD), the regionalism values of every
 // pair of units (R<i>_<j>_<code>.REG) and, when volnivel wrote them there,
-// the volatility values (V<n>.VX). Level names come from Talvero.cfg of the
-// current directory, as for the level programs.
+// the volatility values (V<n>.VX). Level names come from Talvero.cfg, as for
+// the level programs. A file cut short, or that another run's level files
+// contradict, is refused (Rechazo) naming it.
 #pragma once
 #include <string>
 #include <vector>
@@ -18,8 +19,15 @@ class BaseDatos;
 
 // The working directory `dir` as the user named it (UTF-8, with or without
 // its final '/'), for reading; refused (Rechazo) unless it was prepared
-// (cgNivelo.aux).
-BaseDatos AbrirDirectorio(const std::string& dir);
+// (cgNivelo.aux). The level names are those of `configuracion` or, when it
+// is empty, of the Talvero.cfg beside the working directory or else of the
+// current directory.
+BaseDatos AbrirDirectorio(const std::string& dir, const std::string& configuracion = "");
+
+// Takes the lock the level programs take on a directory (UTF-8; empty: the
+// current directory) and holds it to the end of the run, waiting with a line
+// on standard error while one of them works there.
+void BloquearDirectorioTalvero(const std::string& dir);
 // Its tables that have rows, of indices, regionalismo and volatilidad;
 // refused when it holds no result of dimnivel or volnivel.
 std::vector<Tabla> TablasDirectorio(BaseDatos& base, const std::string& dir);

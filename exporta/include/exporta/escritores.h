@@ -12,11 +12,17 @@ namespace talvero {
 struct FormatoCsv {
   char separador = ',';
   char decimal = '.';
+  // For spreadsheets: a text that would be taken for a formula (its first
+  // character =, +, -, @, a tab or a carriage return) goes quoted, after an
+  // apostrophe, as OWASP advises against CSV injection. Off, every text is
+  // written exactly as it is, for R, pandas and Stata.
+  bool hoja_de_calculo = false;
 };
 
 // Writes the header row at once and then one row per call: a number as
 // TextoNumero with the decimal mark, a text quoted when it holds the
-// separator, a quote or a line end, and line ends LF.
+// separator, a quote or a line end, and line ends LF. A write that fails
+// throws (a Rechazo, unless the stream throws its own error first).
 class EscritorCsv {
  public:
   EscritorCsv(std::ostream& out, const std::vector<Columna>& columnas, FormatoCsv formato = {});
@@ -24,6 +30,7 @@ class EscritorCsv {
 
  private:
   void Texto(const std::string& s, std::string& out) const;
+  void Poner(const std::string& linea);
   std::ostream& out_;
   std::string linea_;  // the row being written
   std::size_t columnas_;

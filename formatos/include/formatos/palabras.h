@@ -61,16 +61,16 @@ bool MismoGrupo(const std::string& ruta, const std::string& a, const std::string
 void ValorDeGrupo(const std::string& sigla, EntradaTexto& f, long double& valor);
 
 // The level names of Talvero.cfg (line L + 2 names level L, a word of at
-// most 8 characters) in `carpeta`, the current directory as a path prefix.
+// most 8 characters): `fichero`, by default the one in the current directory.
 // The file is read once, at the first name asked for; a missing line is
 // refused with a message (error 100) when its name is asked for.
 class NombresNiveles {
  public:
-  explicit NombresNiveles(std::string carpeta = "") : carpeta_(std::move(carpeta)) {}
+  explicit NombresNiveles(std::string fichero = "Talvero.cfg") : fichero_(std::move(fichero)) {}
   const std::string& Nombre(int nivel);
 
  private:
-  std::string carpeta_;
+  std::string fichero_;
   bool leido_ = false;
   EntradaTexto cfg_;
   std::map<int, std::string> nombres_;

@@ -388,10 +388,11 @@ def main():
     for nombre, datos in uno.items():
         with open(os.path.join(un, nombre), 'wb') as f:
             f.write(datos)
-    # A missing level file: the run stops in the regionalism step.
+    # A missing level file: the run stops in the regionalism step, the levels
+    # before it computed.
     falta = os.path.join(AQUI, 'sin_region', 'esperado')
     os.makedirs(falta, exist_ok=True)
-    for nombre in ('D0.DD', 'D2.DD', 'Provin.cg'):
+    for nombre in ('D0.DD', 'D2.DD', 'Pais.cg', 'Provin.cg'):
         with open(os.path.join(falta, nombre), 'wb') as f:
             f.write(ficheros[nombre])
     # partido.aux as the upper item Pais left it just before the stop.
