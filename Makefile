@@ -15,14 +15,26 @@ PAQUETES += $(if $(shell command -v npm),,nodejs npm)
 # The npm packages (versions pinned in its package-lock.json).
 NPM_DIR := informe/web
 
+# The package system's locks. A fresh machine often installs its updates at
+# boot: apt-get waits for the dpkg lock (its lock timeout), and before each
+# step this waits for all of them (apt-get update does not), saying so.
+APT_CERROJOS := /var/lib/dpkg/lock-frontend /var/lib/dpkg/lock /var/lib/apt/lists/lock
+APT_ESPERA := 600
+APT := $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=$(APT_ESPERA)
+
 deps:
 	@faltan=$$(for p in $(PAQUETES); do \
 	    dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; \
 	  done); \
+	ocupado() { $(SUDO) lslocks -n -o PATH 2>/dev/null | grep -qxF $(APT_CERROJOS:%=-e %); }; \
+	esperar() { \
+	  ocupado || return 0; \
+	  echo "Waiting (at most $(APT_ESPERA) s) for another package installation to release its lock ..."; \
+	  for i in $$(seq $(APT_ESPERA)); do ocupado || return 0; sleep 1; done; \
+	}; \
 	if [ -n "$$faltan" ]; then \
 	  echo "Installing" $$faltan "..."; \
-	  $(SUDO) apt-get update && \
-	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y $$faltan; \
+	  esperar && $(APT) update && esperar && $(APT) install -y $$faltan; \
 	fi
 	@if [ ! -f $(NPM_DIR)/node_modules/.package-lock.json ] || \
 	    [ $(NPM_DIR)/package-lock.json -nt $(NPM_DIR)/node_modules/.package-lock.json ]; then \

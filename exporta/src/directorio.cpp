@@ -54,10 +54,11 @@ long CuentaEntera(const std::string& fichero, const FormatoBloques& formato, con
   const long cuenta = x >= 0 && x < 1e6 ? static_cast<long>(x) : -1;
   if (cuenta >= 0 && registros == formato.Bloque(cuenta + 1)) return cuenta;
   const long caben = registros < formato.cabecera ? 0 : (registros - formato.cabecera) / formato.Registros();
+  auto unidades = [](long n) { return std::to_string(n) + (n == 1 ? " unidad" : " unidades"); };
   throw Rechazo(Utf8(fichero), 0, 0,
                 "incompleto o dañado: su cabecera cuenta " +
-                    (cuenta < 0 ? std::string("un valor imposible") : std::to_string(cuenta + 1) + " unidades") +
-                    " y tiene sitio para " + std::to_string(caben) + "; ejecute " + programa +
+                    (cuenta < 0 ? std::string("un valor imposible") : unidades(cuenta + 1)) +
+                    " y tiene sitio para " + unidades(caben) + "; ejecute " + programa +
                     " de nuevo");
 }
 
@@ -94,7 +95,7 @@ void Corresponde(const std::string& fichero, const std::vector<ItemValores>& ite
   if (todos && k != esperados.size())
     throw Rechazo(Utf8(fichero), 0, 0,
                   "tiene " + std::to_string(items.size()) + " unidades y " + Utf8(nivel) + " " +
-                      std::to_string(esperados.size()) + " con resultados: son de ejecuciones "
+                      std::to_string(esperados.size()) + " con votos: son de ejecuciones "
                       "distintas; ejecute " + programa + " de nuevo");
 }
 
@@ -214,7 +215,8 @@ Tabla TablaRegionalismoDirectorio(BaseDatos& base) {
           CuentaEntera(fichero, kFormatoRegional, "dimnivel");
           k->second = LeerRegionalismo(fichero);
           const RegItem& sup = k->second.cabecera.superior;
-          if (std::none_of(superiores.begin(), superiores.end(),
+          if (sup.codigos[i] != u.codigos[i] ||
+              std::none_of(superiores.begin(), superiores.end(),
                            [&](const RegItem& x) { return Registro(x) == Registro(sup); }))
             Corresponde(fichero, {{sup, {}}}, {}, true, base.FicheroNivel(i), "dimnivel");
           std::vector<RegItem> suyos;
@@ -241,10 +243,11 @@ Tabla TablaRegionalismoDirectorio(BaseDatos& base) {
       }
       if (sin_fichero > 0)
         std::fprintf(stderr,
-                     "talvero: aviso: %d unidades de %s comparten código con otra de su nivel; "
-                     "su fichero R%d_%d_<código>.REG guarda solo la última, y quedan fuera de "
-                     "regionalismo.csv\n",
-                     sin_fichero, Utf8(base.Nombre(i)).c_str(), i, j);
+                     "talvero: aviso: %d %s de %s con el código de otra posterior de su nivel "
+                     "fuera de regionalismo.csv: su fichero R%d_%d_<código>.REG guarda la de "
+                     "la otra\n",
+                     sin_fichero, sin_fichero == 1 ? "unidad" : "unidades",
+                     Utf8(base.Nombre(i)).c_str(), i, j);
     }
   }
   return t;

@@ -134,10 +134,11 @@ FicheroSalida::FicheroSalida(const std::string& ruta) : nombre_(ruta) {
       if (fd_ < 0) {
         const int err = errno;
         const std::string dir = Directorio(destino_);
-        throw FalloSalida(ruta, err == ENOENT && !fs::is_directory(dir, e)
-                                    ? "no existe el directorio " + dir
-                                    : "no se puede crear un fichero en " + dir + ": " +
-                                          TextoErrno(err));
+        if (err == ENOENT && !fs::is_directory(dir, e))
+          throw FalloSalida(ruta, "no existe el directorio " + dir);
+        // A directory that exists but takes no new file (/proc) says ENOENT too.
+        throw FalloSalida(ruta, "no se puede crear un fichero en " + dir + ": " +
+                                    (err == ENOENT ? "no admite ficheros nuevos" : TextoErrno(err)));
       }
       if (existe) {  // the file replaced keeps its permissions and, when allowed, its owner
         fchmod(fd_, st.st_mode & 07777);

@@ -14,6 +14,7 @@
 #include "resultados/tabla.h"
 #include "resultados/unidades.h"
 #include "subcomando.h"
+#include "validadores.h"
 #include "tablas/indices.h"
 #include "valores/valores.h"
 
@@ -67,12 +68,12 @@ void AltaIndices(CLI::App& app) {
   sub->add_option("--posiciones", o->posiciones,
                   "CSV etiqueta (o sigla),posicion (izquierda-derecha) para los índices de "
                   "polarización (sin él, NA)")
-      ->check(CLI::ExistingFile.description(""))
+      ->check(FicheroExistente())
       ->type_name("FICHERO");
   sub->add_option("--siglas", o->siglas,
                   "CSV etiqueta,sigla: las siglas por las que --posiciones nombra partidos, como "
                   "en talvero importar")
-      ->check(CLI::ExistingFile.description(""))
+      ->check(FicheroExistente())
       ->type_name("FICHERO");
   AnadirOpcionesRuta(*sub, o->salida, o->indices.pais, "Nombre de la tabla entera, el nivel 0 (sin --por)",
                      o->indices.nombres, o->tabla);

@@ -160,10 +160,9 @@ bool TuberiaCerrada() {
 // The standard output checked after the last write, flushed and closed:
 // `codigo`, or 1 with a message when it was not written whole.
 int CerrarSalidaEstandar(int codigo) {
+  errno = 0;  // what the first write that fails leaves here is the reason
   std::cout.flush();
-  errno = 0;
-  const bool antes = std::ferror(stdout) != 0;  // a write that failed on the way
-  bool bien = std::fflush(stdout) == 0 && !antes;
+  bool bien = std::fflush(stdout) == 0 && !std::ferror(stdout) && std::cout.good();
   int err = errno;
   if (!bien && (err == EPIPE || TuberiaCerrada())) return TerminarComoFiltro();
   // Closed by the caller and never written: nothing was lost.
@@ -203,6 +202,9 @@ int main(int argc, char** argv) {
   // the temporaries go first, then it ends as a filter (TerminarComoFiltro).
   // The programs preparar runs inherit it and report such a write as error 101.
   std::signal(SIGPIPE, SIG_IGN);
+  // Written out in one piece at the end when it is not a terminal, so that
+  // the write that fails, if one does, is the last and gives its reason.
+  if (!isatty(STDOUT_FILENO)) std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
   for (auto alta : kSubcomandos) alta(app);
   for (CLI::App* sub : app.get_subcommands({})) {
     sub->group("Subcomandos");

@@ -1,6 +1,5 @@
 // talvero valores: the list of every value the tables can hold, itself a
 // table, to label or look up the columns of the others.
-#include <iostream>
 
 #include <CLI/CLI.hpp>
 
@@ -21,12 +20,7 @@ void AltaValores(CLI::App& app) {
   sub->add_option("-o,--salida", *salida, "Fichero CSV de salida (por omisión, la salida estándar)")
       ->type_name("FICHERO");
   sub->callback([salida]() {
-    if (salida->empty()) {
-      EscribirCsv(std::cout, TablaValores());
-      std::cout.flush();
-      return;
-    }
-    FicheroSalida f(*salida);
+    FicheroSalida f(*salida);  // empty: the standard output
     EscribirCsv(f.Flujo(), TablaValores());
     f.Confirmar();
   });

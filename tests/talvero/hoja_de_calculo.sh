@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Units and parties named like formulas (=1+1, =HYPERLINK(...), +..., -...,
+# @...): exact by default, for R and pandas; neutralised for spreadsheets by
+# --hoja-de-calculo and by the spreadsheet layout (--sep ';' --decimal ','
+# for exportar, --decimal , for indices). hoja_comprobar.py checks each.
+#   hoja_de_calculo.sh TALVERO
+set -uo pipefail
+talvero=$(realpath "$1")
+aqui=$(cd "$(dirname "$0")" && pwd)
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+cd "$tmp" || exit 1
+fallos=0
+falla() { echo "$*"; fallos=1; }
+comprobar() { python3 "$aqui/hoja_comprobar.py" "$@" || falla "hoja_comprobar.py $*"; }
+
+cat >t.csv <<'EOF'
+region_code,region_name,district_code,district_name,party,votes,seats
+1,@Norte,1,=1+1,"=HYPERLINK(""http://x"",""y"")",600,3
+1,@Norte,1,=1+1,B,400,2
+1,@Norte,2,-Sur,+A,300,1
+1,@Norte,2,-Sur,B,100,0
+2,Este,3,+34 600,-B,500,2
+2,Este,3,+34 600,C,100,1
+EOF
+"$talvero" indices t.csv --por Prov -o exacta.csv &&
+  "$talvero" indices t.csv --por Prov --hoja-de-calculo -o hoja.csv &&
+  "$talvero" indices t.csv --por Prov --decimal , -o coma.csv || falla "indices failed"
+comprobar exacta.csv hoja.csv , . '=1+1' '-Sur' '+34 600'
+comprobar exacta.csv coma.csv ';' , '=1+1' '-Sur' '+34 600'
+
+# exportar on a working directory of the same table, after dimnivel.
+"$talvero" preparar t.csv -o w --nombre T >/dev/null 2>&1 &&
+  (cd w && printf 't\n' | "$(dirname "$talvero")/dimnivel" >/dev/null) || falla "preparar or dimnivel failed"
+mkdir hoja coma
+(cd w && "$talvero" exportar t >/dev/null && "$talvero" exportar t -d ../hoja --hoja-de-calculo >/dev/null &&
+  "$talvero" exportar t -d ../coma --sep ';' --decimal , >/dev/null) || falla "exportar failed"
+for t in indices regionalismo; do
+  comprobar "w/t/$t.csv" "hoja/$t.csv" , . '=1+1' '-Sur' '@Norte'
+  comprobar "w/t/$t.csv" "coma/$t.csv" ';' , '=1+1' '-Sur' '@Norte'
+done
+# pandas reads the exact table's names as they were written.
+/usr/bin/python3 -c 'import pandas as pd, sys; d = pd.read_csv(sys.argv[1]); assert {"=1+1", "-Sur", "+34 600"} <= set(d["nombre"]), list(d["nombre"])' exacta.csv ||
+  falla "pandas does not read the exact names"
+exit $fallos
