@@ -19,6 +19,7 @@
 #include "plataforma/ficheros.h"
 #include "plataforma/rechazo.h"
 #include "plataforma/texto.h"
+#include "opciones.h"
 #include "subcomando.h"
 #include "validadores.h"
 
@@ -121,11 +122,7 @@ void AltaExportar(CLI::App& app) {
   sub->add_option("--decimal", o->decimal, "Marca decimal: «.» o «,» (con --sep ';')")
       ->check(UnoDe({".", ","}))
       ->capture_default_str();
-  sub->add_flag("--hoja-de-calculo", o->hoja,
-                "Para abrir las tablas en una hoja de cálculo: un texto que empieza por =, +, "
-                "-, @, tabulador o retorno va tras un apóstrofo, para que no sea una fórmula "
-                "(sin él, los textos van exactos para R, pandas y Stata); lo implica "
-                "--sep ';' --decimal ','");
+  AnadirOpcionHoja(*sub, o->hoja, "--sep ';' --decimal ','");
   sub->add_option("--config", o->configuracion,
                   "Talvero.cfg con los nombres de los niveles (por omisión, el que está junto al "
                   "directorio de trabajo o, si no, el del directorio actual)")

@@ -191,4 +191,11 @@ std::function<std::string(const std::string&)> SiglaDe(const std::string& siglas
   };
 }
 
+void AnadirOpcionHoja(CLI::App& sub, bool& hoja, const std::string& implicada) {
+  sub.add_flag("--hoja-de-calculo", hoja,
+               "Para abrir las tablas en una hoja de cálculo: un texto que empieza por =, +, -, "
+               "@, tabulador o retorno va tras un apóstrofo, para que no sea una fórmula (sin "
+               "él, los textos van exactos para R, pandas y Stata); lo implica " + implicada);
+}
+
 }  // namespace talvero

@@ -47,4 +47,8 @@ int NivelPor(const std::vector<ColumnasNivel>& niveles, const std::string& por,
 // it has one (no file: ""), else the one talvero importar makes from it.
 std::function<std::string(const std::string&)> SiglaDe(const std::string& siglas);
 
+// --hoja-de-calculo, for a subcommand that writes CSV (FormatoCsv); `implicada`
+// names the options that imply it.
+void AnadirOpcionHoja(CLI::App& sub, bool& hoja, const std::string& implicada);
+
 }  // namespace talvero

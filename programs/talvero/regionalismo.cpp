@@ -1,8 +1,6 @@
 // talvero regionalismo: dimnivel's electoral regionalism of every pair of
 // units of a results table (tablas/regionalismo.h), out as CSV in the layout
 // of exportar's regionalismo.csv.
-#include <iostream>
-
 #include <CLI/CLI.hpp>
 
 #include "exporta/escritores.h"
@@ -11,6 +9,7 @@
 #include "resultados/mapas.h"
 #include "resultados/unidades.h"
 #include "subcomando.h"
+#include "validadores.h"
 #include "tablas/regionalismo.h"
 
 namespace talvero {
@@ -91,23 +90,23 @@ void AltaRegionalismo(CLI::App& app) {
                   "PANE el partido con votos en menos del P % de las unidades del nivel más fino, "
                   "como en «talvero preparar»")
       ->capture_default_str()
-      ->check(CLI::Range(0.0, 100.0).description("de 0 a 100"))
+      ->check(Entre(0, 100))
       ->type_name("P");
   sub->add_option("--pane-lista", o->pane_lista,
                   "CSV con una columna etiqueta (o sigla): exactamente los partidos PANE (en vez "
                   "de --pane)")
-      ->check(CLI::ExistingFile.description(""))
+      ->check(FicheroExistente())
       ->type_name("FICHERO")
       ->excludes("--pane");
   sub->add_option("--clases", o->clases,
                   "CSV etiqueta (o sigla),clase: los partidos de una clase son uno (sin él, cada "
                   "etiqueta es el suyo)")
-      ->check(CLI::ExistingFile.description(""))
+      ->check(FicheroExistente())
       ->type_name("FICHERO");
   sub->add_option("--siglas", o->siglas,
                   "CSV etiqueta,sigla: las siglas con las que --clases y --pane-lista nombran "
                   "partidos, antes que las de talvero importar")
-      ->check(CLI::ExistingFile.description(""))
+      ->check(FicheroExistente())
       ->type_name("FICHERO");
   AnadirOpcionesRuta(*sub, o->salida, o->regionalismo.pais, "Nombre de la tabla entera, el nivel 0",
                      o->regionalismo.nombres, o->tabla);

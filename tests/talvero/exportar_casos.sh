@@ -66,11 +66,11 @@ d=$tmp/tres_niveles
 /usr/bin/python3 "$aqui/pandas_comprobar.py" "$d/indices.csv" "$d/hoja/indices.csv" >/dev/null ||
   falla "pandas does not read indices.csv as it should"
 filas=$(($(grep -c '' "$d/indices.csv") - 1))
-# The README's recipes, as written there, with Debian's python3 first on the path.
-py=$(sed -n 's/^    \(python3 -c .*pd.read_csv("indices.csv").*\)$/\1/p' "$raiz/README.md")
+# The README's recipes, as written there: the pandas one names Debian's interpreter.
+py=$(sed -n 's|^    \(/usr/bin/python3 -c .*pd.read_csv("indices.csv").*\)$|\1|p' "$raiz/README.md")
 r=$(sed -n 's/^    \(Rscript -e .*read.csv("indices.csv").*\)$/\1/p' "$raiz/README.md")
 [ -n "$py" ] && [ -n "$r" ] || falla "README recipes not found"
-salida=$(cd "$d" && PATH=/usr/bin:$PATH eval "$py" 2>&1) || falla "README pandas recipe: $salida"
+salida=$(cd "$d" && eval "$py" 2>&1) || falla "README pandas recipe: $salida"
 [ "$salida" = "($filas, 56)" ] || falla "README pandas recipe printed: $salida"
 salida=$(cd "$d" && eval "$r" 2>&1) || falla "README R recipe: $salida"
 [ "$(echo $salida)" = "[1] $filas 56" ] || falla "README R recipe printed: $salida"

@@ -2,7 +2,8 @@
 # Units and parties named like formulas (=1+1, =HYPERLINK(...), +..., -...,
 # @...): exact by default, for R and pandas; neutralised for spreadsheets by
 # --hoja-de-calculo and by the spreadsheet layout (--sep ';' --decimal ','
-# for exportar, --decimal , for indices). hoja_comprobar.py checks each.
+# for exportar, --decimal , for indices and regionalismo). hoja_comprobar.py
+# checks each.
 #   hoja_de_calculo.sh TALVERO
 set -uo pipefail
 talvero=$(realpath "$1")
@@ -28,6 +29,11 @@ EOF
   "$talvero" indices t.csv --por Prov --decimal , -o coma.csv || falla "indices failed"
 comprobar exacta.csv hoja.csv , . '=1+1' '-Sur' '+34 600'
 comprobar exacta.csv coma.csv ';' , '=1+1' '-Sur' '+34 600'
+"$talvero" regionalismo t.csv -o r_exacta.csv &&
+  "$talvero" regionalismo t.csv --hoja-de-calculo -o r_hoja.csv &&
+  "$talvero" regionalismo t.csv --decimal , -o r_coma.csv || falla "regionalismo failed"
+comprobar r_exacta.csv r_hoja.csv , . '=1+1' '-Sur' '+34 600' '@Norte'
+comprobar r_exacta.csv r_coma.csv ';' , '=1+1' '-Sur' '+34 600' '@Norte'
 
 # exportar on a working directory of the same table, after dimnivel.
 "$talvero" preparar t.csv -o w --nombre T >/dev/null 2>&1 &&

@@ -53,6 +53,7 @@ sin_temporales() {
 lleno="la salida estándar: no se pudo escribir: no queda espacio en el disco"
 salida=/dev/full espera 1 "talvero: $lleno" valores
 salida=/dev/full espera 1 "talvero: $lleno" indices t.csv --por Prov
+salida=/dev/full espera 1 "talvero: $lleno" regionalismo t.csv
 salida=/dev/full espera 1 "talvero: $lleno" exportar w
 salida=/dev/full espera 1 "talvero: $lleno" --help
 salida=cerrada espera 1 "talvero: la salida estándar: no se pudo escribir: no está abierta" valores
