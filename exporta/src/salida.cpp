@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <set>
 
+#include "plataforma/senales.h"
 #include "plataforma/temporal.h"
 
 namespace talvero {
@@ -37,9 +38,7 @@ void SincronizarDirectorio(const std::string& dir, const std::string& nombre) {
 class SinSenales {
  public:
   SinSenales() {
-    sigset_t s;
-    sigemptyset(&s);
-    for (int n : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&s, n);
+    const sigset_t s = ConjuntoSenalesFinales();
     sigprocmask(SIG_BLOCK, &s, &antes_);
   }
   ~SinSenales() { sigprocmask(SIG_SETMASK, &antes_, nullptr); }

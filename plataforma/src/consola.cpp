@@ -12,6 +12,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "plataforma/senales.h"
 #include "plataforma/texto.h"
 
 namespace talvero {
@@ -28,7 +29,6 @@ bool EntradaTerminal() {
 // the program (settings restored, then the signal raised again).
 termios guardado;
 volatile std::sig_atomic_t crudo_activo = 0;
-constexpr int kSenalesFinales[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 extern "C" void RestaurarYTerminar(int senal) {
   if (crudo_activo) tcsetattr(STDIN_FILENO, TCSANOW, &guardado);
@@ -41,14 +41,7 @@ class ModoTecla {
  public:
   explicit ModoTecla(bool una_tecla) {
     tcgetattr(STDIN_FILENO, &guardado);
-    for (std::size_t i = 0; i < std::size(kSenalesFinales); ++i) {
-      sigaction(kSenalesFinales[i], nullptr, &antes_[i]);
-      if (antes_[i].sa_handler == SIG_IGN) continue;  // an ignored signal stays ignored
-      struct sigaction sa {};
-      sa.sa_handler = RestaurarYTerminar;
-      sigemptyset(&sa.sa_mask);
-      sigaction(kSenalesFinales[i], &sa, nullptr);
-    }
+    ManejarSenalesFinales(RestaurarYTerminar, antes_);
     termios crudo = guardado;
     crudo.c_lflag &= ~(ICANON | ECHO);
     if (una_tecla) {
@@ -63,12 +56,11 @@ class ModoTecla {
   ~ModoTecla() {
     tcsetattr(STDIN_FILENO, TCSANOW, &guardado);
     crudo_activo = 0;
-    for (std::size_t i = 0; i < std::size(kSenalesFinales); ++i)
-      sigaction(kSenalesFinales[i], &antes_[i], nullptr);
+    RestaurarSenalesFinales(antes_);
   }
 
  private:
-  struct sigaction antes_[std::size(kSenalesFinales)];
+  struct sigaction antes_[kNumSenalesFinales];
 };
 bool SalidaTerminal() {
   static const bool si = isatty(STDOUT_FILENO) == 1;

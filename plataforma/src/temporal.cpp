@@ -7,7 +7,6 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <iterator>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +14,7 @@
 
 #include "plataforma/errores.h"
 #include "plataforma/ficheros.h"
+#include "plataforma/senales.h"
 #include "plataforma/texto.h"
 
 namespace talvero {
@@ -89,27 +89,18 @@ struct Ranura {
   char ruta[PATH_MAX];
 };
 Ranura ranuras[64];
-constexpr int kSenalesFinales[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-struct sigaction antes[std::size(kSenalesFinales)];
+struct sigaction antes[kNumSenalesFinales];
 
 extern "C" void QuitarYTerminar(int senal) {
   for (Ranura& r : ranuras)
     if (r.usada.load(std::memory_order_acquire)) unlink(r.ruta);
-  for (std::size_t i = 0; i < std::size(kSenalesFinales); ++i)
-    if (kSenalesFinales[i] == senal) sigaction(senal, &antes[i], nullptr);
+  RestaurarSenalesFinales(antes, senal);
   raise(senal);  // delivered, as it was to be, when this returns
 }
 
 void Registrar(const std::string& ruta) {
   static const bool vigilado = [] {
-    for (std::size_t i = 0; i < std::size(kSenalesFinales); ++i) {
-      sigaction(kSenalesFinales[i], nullptr, &antes[i]);
-      if (antes[i].sa_handler == SIG_IGN) continue;  // an ignored signal stays ignored
-      struct sigaction sa {};
-      sa.sa_handler = QuitarYTerminar;
-      sigemptyset(&sa.sa_mask);
-      sigaction(kSenalesFinales[i], &sa, nullptr);
-    }
+    ManejarSenalesFinales(QuitarYTerminar, antes);
     return true;
   }();
   (void)vigilado;
