@@ -351,11 +351,14 @@ void SalidaTexto::CrearTrabajo(const std::string& ruta) { Crear(ruta, true); }
 void SalidaTexto::Crear(const std::string& ruta, bool trabajo) {
   if (f_) Cerrar();
   nombre_ = ruta;
-  if (!trabajo && Temporal::Reemplazable(ruta)) {
+  if (!trabajo) {
     temporal_ = std::make_unique<Temporal>(ruta);
-    Preparar(temporal_->Abrir("wb"));
-    previo_ = 0;
-    return;
+    if (std::FILE* f = temporal_->AbrirSiReemplaza("wb")) {
+      Preparar(f);
+      previo_ = 0;
+      return;
+    }
+    temporal_.reset();  // a link or a device: written through
   }
   Preparar(trabajo ? AbrirTrabajo(ruta, false, previo_) : AbrirEscritura(ruta, false, previo_));
 }
@@ -643,13 +646,13 @@ void FicheroRegistros::CrearTrabajo(const std::string& ruta) { Crear(ruta, true)
 void FicheroRegistros::Crear(const std::string& ruta, bool trabajo) {
   if (Abierto()) Cerrar();
   nombre_ = ruta;
-  if (!trabajo && Temporal::Reemplazable(ruta)) {
+  if (!trabajo) {
     temporal_ = std::make_unique<Temporal>(ruta);
-    f_ = temporal_->Abrir("w+b");
+    f_ = temporal_->AbrirSiReemplaza("w+b");
     previo_ = 0;
-  } else {
-    f_ = trabajo ? AbrirTrabajo(ruta, true, previo_) : AbrirEscritura(ruta, true, previo_);
+    if (!f_) temporal_.reset();  // a link or a device: written through
   }
+  if (!f_) f_ = trabajo ? AbrirTrabajo(ruta, true, previo_) : AbrirEscritura(ruta, true, previo_);
   creado_ = true;
   pos_ = fin_ = 0;
   ventana_ = -1;
@@ -787,6 +790,20 @@ void FicheroRegistros::Cerrar() {
   if (!cortado || r != 0) ErrorEjecucion(kErrorEscritura, nombre_);
   if (temporal_) temporal_->Confirmar();
   temporal_.reset();
+}
+
+bool TocarSiIgual(const std::string& ruta, const void* bytes, std::size_t n) {
+  const std::string s = RutaSistema(ruta);
+  struct stat st;
+  if (lstat(s.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::size_t>(st.st_size) != n)
+    return false;
+  const int fd = open(s.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  std::string leido(n, '\0');
+  const bool igual = pread(fd, leido.data(), n, 0) == static_cast<ssize_t>(n) &&
+                     std::memcmp(leido.data(), bytes, n) == 0 && futimens(fd, nullptr) == 0;
+  close(fd);
+  return igual;
 }
 
 std::string LeerFicheroEntero(const std::string& ruta) {

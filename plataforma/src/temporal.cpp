@@ -58,15 +58,16 @@ std::string Temporal::NombreUnico(const std::string& prefijo) {
   return prefijo + "." + std::to_string(getpid()) + ".tmp";
 }
 
-bool Temporal::Reemplazable(const std::string& destino) {
-  struct stat st;
-  return lstat(RutaSistema(destino).c_str(), &st) != 0 || S_ISREG(st.st_mode);
-}
+std::FILE* Temporal::Abrir(const char* modo) { return Crear(modo, false); }
 
-std::FILE* Temporal::Abrir(const char* modo) {
+std::FILE* Temporal::AbrirSiReemplaza(const char* modo) { return Crear(modo, true); }
+
+std::FILE* Temporal::Crear(const char* modo, bool solo_regular) {
   struct stat antes;
   const std::string destino = RutaSistema(destino_);
-  const bool existe = en_lugar_ && stat(destino.c_str(), &antes) == 0;
+  const bool existe =
+      en_lugar_ && (solo_regular ? lstat(destino.c_str(), &antes) : stat(destino.c_str(), &antes)) == 0;
+  if (existe && solo_regular && !S_ISREG(antes.st_mode)) return nullptr;
   if (existe && access(destino.c_str(), W_OK) != 0)
     ErrorEjecucion(CodigoDeErrno(errno, destino), destino_);
   std::FILE* f = CrearExclusivo(ruta_, modo, destino_);

@@ -143,6 +143,8 @@ void EscribirRegionales(Corrida& c) {
   std::sort(nombres.begin(), nombres.end(), [](auto a, auto b) { return *a < *b; });
   for (const std::string* fichero : nombres) {
     const auto& bytes = c.regionales[*fichero];
+    // A run again on the same data: the file is only touched.
+    if (TocarSiIgual(*fichero, bytes.data(), bytes.size())) continue;
     FicheroRegistros disco(kTamReal);
     disco.Crear(*fichero);
     disco.Escribir(bytes.data(), bytes.size() / kTamReal);

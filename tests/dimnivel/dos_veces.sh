@@ -11,8 +11,13 @@ preparar_caso "$caso" "$tmp" || exit 1
 cd "$tmp" || exit 1
 "$programa" <"$caso/teclado" >/dev/null || exit 1
 mkdir .primera && cp -p -- *.out *.txt *.DD *.REG *.AUX *.cg partido.aux .primera/
+sleep 0.01 && touch .marca && sleep 0.01
 "$programa" <"$caso/teclado" >/dev/null || exit 1
 fallos=0
+# Every file is written again, also one whose bytes stay the same (its time says so).
+for f in *.out *.DD *.REG *.cg; do
+  [ "$f" -nt .marca ] || { echo "not written again: $f"; fallos=1; }
+done
 for f in .primera/*; do
   cmp -s "$f" "${f#.primera/}" || { echo "differs after a second run: ${f#.primera/}"; fallos=1; }
 done

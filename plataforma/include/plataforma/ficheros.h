@@ -245,6 +245,10 @@ class FicheroRegistros {
 
 // Whole file as bytes (error report when it cannot be opened).
 std::string LeerFicheroEntero(const std::string& ruta);
+// True when `ruta` is a regular file that holds exactly these `n` bytes: its
+// modification time is then set to now, as writing them again would, at a
+// small part of the cost of replacing it.
+bool TocarSiIgual(const std::string& ruta, const void* bytes, std::size_t n);
 // The file read in pieces of whole records of `tam` bytes, each handed to
 // `pieza` (its bytes, its number of records and the file's) and then
 // forgotten; the number of records. Error 100 when its length is no multiple

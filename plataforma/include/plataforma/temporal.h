@@ -30,20 +30,20 @@ class Temporal {
   // A name no other live run uses: `prefijo` + "." + process id + ".tmp".
   // Those a killed run left under the prefix are removed.
   static std::string NombreUnico(const std::string& prefijo);
-  // True when `destino` may be replaced through a temporary: it is missing or
-  // a regular file (not a link, a device or a directory).
-  static bool Reemplazable(const std::string& destino);
-
   const std::string& Ruta() const { return ruta_; }
   const std::string& Destino() const { return destino_; }
   // Creates the temporary (see CrearExclusivo) and opens it in `modo`.
   std::FILE* Abrir(const char* modo);
+  // The same when the target is missing or a regular file; null, and
+  // nothing created, when it is a link, a device or a directory.
+  std::FILE* AbrirSiReemplaza(const char* modo);
   // Renames the temporary over the target.
   void Confirmar();
   // Leaves the temporary on disk under its own name.
   void Conservar() { hecho_ = true; }
 
  private:
+  std::FILE* Crear(const char* modo, bool solo_regular);
   std::string ruta_, destino_;
   bool en_lugar_ = false, creado_ = false, hecho_ = false;
 };
