@@ -4,6 +4,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -12,6 +13,7 @@
 #include "opciones.h"
 #include "resultados/unidades.h"
 #include "subcomando.h"
+#include "validadores.h"
 #include "tablas/nacionalizacion.h"
 
 namespace talvero {
@@ -23,12 +25,12 @@ struct Opciones {
   std::string fichero, unidades, por, prefijo;
   std::string tabla_salida = "partidos";
   std::string decimal = ".";
-  bool sumar_duplicados = false;
+  bool sumar_duplicados = false, hoja = false;
 };
 
-// Both tables into PREFIJO_partidos.csv and PREFIJO_sistema.csv, or the one of
-// --tabla on `out`.
-void Nacionalizacion(Opciones& o, std::ostream* out) {
+// Both tables into PREFIJO_partidos.csv and PREFIJO_sistema.csv (renamed
+// together), or the one of --tabla on the standard output.
+void Nacionalizacion(Opciones& o) {
   LectorUnidades lector(
       o.fichero, o.tabla,
       [&o](const std::vector<ColumnasNivel>& niveles) {
@@ -41,20 +43,20 @@ void Nacionalizacion(Opciones& o, std::ostream* out) {
       },
       o.sumar_duplicados);
   const char d = o.decimal[0];
-  const FormatoCsv formato{d == ',' ? ';' : ',', d};
+  const FormatoCsv formato{d == ',' ? ';' : ',', d, o.hoja || d == ','};
   const std::size_t niveles = lector.Niveles().size();
   std::optional<FicheroSalida> fichero_partidos, fichero_sistema;
   std::optional<EscritorCsv> partidos, sistema;
-  if (out == nullptr) {
+  if (!o.prefijo.empty()) {
     fichero_partidos.emplace(o.prefijo + "_partidos.csv");
     fichero_sistema.emplace(o.prefijo + "_sistema.csv");
-    partidos.emplace(fichero_partidos->Flujo(), ColumnasNacionalizacionPartidos(niveles), formato);
-    sistema.emplace(fichero_sistema->Flujo(), ColumnasNacionalizacionSistema(niveles), formato);
-  } else if (o.tabla_salida == "partidos") {
-    partidos.emplace(*out, ColumnasNacionalizacionPartidos(niveles), formato);
   } else {
-    sistema.emplace(*out, ColumnasNacionalizacionSistema(niveles), formato);
+    (o.tabla_salida == "partidos" ? fichero_partidos : fichero_sistema).emplace("");
   }
+  if (fichero_partidos)
+    partidos.emplace(fichero_partidos->Flujo(), ColumnasNacionalizacionPartidos(niveles), formato);
+  if (fichero_sistema)
+    sistema.emplace(fichero_sistema->Flujo(), ColumnasNacionalizacionSistema(niveles), formato);
   const auto avisos = CalcularNacionalizacion(
       lector, o.nacionalizacion,
       [&partidos](const Fila& f) {
@@ -65,10 +67,10 @@ void Nacionalizacion(Opciones& o, std::ostream* out) {
       });
   for (const Aviso& a : avisos)
     std::cerr << "talvero: " << lector.Ruta() << ", línea " << a.linea << ": aviso: " << a.texto << "\n";
-  if (fichero_partidos) {
-    fichero_partidos->Confirmar();
-    fichero_sistema->Confirmar();
-  }
+  std::vector<FicheroSalida*> juntas;
+  for (auto* f : {&fichero_partidos, &fichero_sistema})
+    if (*f) juntas.push_back(&**f);
+  ConfirmarJuntas(juntas);
 }
 
 }  // namespace
@@ -98,12 +100,12 @@ void AltaNacionalizacion(CLI::App& app) {
                       "--tabla en la salida estándar)")
           ->type_name("PREFIJO");
   sub->add_option("--tabla", o->tabla_salida, "La tabla de la salida estándar: partidos o sistema")
-      ->check(CLI::IsMember({"partidos", "sistema"}))
+      ->check(UnoDe({"partidos", "sistema"}))
       ->capture_default_str()
       ->excludes(prefijo);
   sub->add_option("--decimal", o->decimal,
                   "Marca decimal de la salida: «.» (separador «,») o «,» (separador «;»)")
-      ->check(CLI::IsMember({".", ","}))
+      ->check(UnoDe({".", ","}))
       ->capture_default_str();
   sub->add_option("--pais", o->nacionalizacion.pais, "Nombre de la tabla entera, el nivel 0 (sin --por)")
       ->capture_default_str()
@@ -111,12 +113,9 @@ void AltaNacionalizacion(CLI::App& app) {
   sub->add_flag("--sumar-duplicados", o->sumar_duplicados,
                 "Suma las filas repetidas de un partido en una unidad (sin ella, se rechazan)");
   AnadirOpcionNombres(*sub, o->nacionalizacion.nombres);
+  AnadirOpcionHoja(*sub, o->hoja, "--decimal ,");
   AnadirOpcionesTabla(*sub, o->tabla);
-  sub->callback([o]() {
-    if (!o->prefijo.empty()) return Nacionalizacion(*o, nullptr);
-    Nacionalizacion(*o, &std::cout);
-    std::cout.flush();
-  });
+  sub->callback([o]() { Nacionalizacion(*o); });
 }
 
 }  // namespace talvero

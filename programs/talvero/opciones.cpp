@@ -142,7 +142,7 @@ void AnadirOpcionNombres(CLI::App& sub, MapaNombres& nombres) {
          "--nombres", [&nombres](const std::string& f) { nombres = LeerMapaNombres(f); },
          "CSV nivel,codigo_fuente,nombre: los nombres de las unidades en los ficheros de la suite "
          "(columna nombre_corto), como en talvero importar")
-      ->check(CLI::ExistingFile.description(""))
+      ->check(FicheroExistente())
       ->type_name("FICHERO");
 }
 

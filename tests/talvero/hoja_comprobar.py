@@ -1,5 +1,5 @@
 # A table written for spreadsheets against the same table written exactly:
-# every text cell (the columns nombre...) that a spreadsheet would take for a
+# every text cell (the columns nombre... and etiqueta) that a spreadsheet would take for a
 # formula (its first character =, +, -, @, a tab or a carriage return) is
 # that text after an apostrophe, quoted; every other text is the same; every
 # number the same with the decimal mark. The exact table must hold the texts
@@ -26,7 +26,7 @@ def main():
     for i, (fe, fh) in enumerate(zip(e, h)):
         for columna, a, b in zip(e[0], fe, fh):
             vistos.add(a)
-            if i > 0 and not columna.startswith('nombre'):
+            if i > 0 and not (columna.startswith('nombre') or columna == 'etiqueta'):
                 esperado = a.replace('.', decimal)
             elif a[:1] in ('=', '+', '-', '@', '\t', '\r'):
                 esperado = "'" + a

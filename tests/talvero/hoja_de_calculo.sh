@@ -34,6 +34,24 @@ comprobar exacta.csv coma.csv ';' , '=1+1' '-Sur' '+34 600'
   "$talvero" regionalismo t.csv --decimal , -o r_coma.csv || falla "regionalismo failed"
 comprobar r_exacta.csv r_hoja.csv , . '=1+1' '-Sur' '+34 600' '@Norte'
 comprobar r_exacta.csv r_coma.csv ';' , '=1+1' '-Sur' '+34 600' '@Norte'
+# nacionalizacion's two tables, over the whole table (the party labels show)
+# and by region (the region names).
+for por in Total Region; do
+  for forma in exacta hoja coma; do
+    opciones=()
+    [ $por = Region ] && opciones=(--por Region)
+    [ $forma = hoja ] && opciones+=(--hoja-de-calculo)
+    [ $forma = coma ] && opciones+=(--decimal ,)
+    "$talvero" nacionalizacion t.csv --unidades Prov -o "n_${por}_$forma" "${opciones[@]}" ||
+      falla "nacionalizacion $por $forma failed"
+  done
+  for t in partidos sistema; do
+    comprobar "n_${por}_exacta_$t.csv" "n_${por}_hoja_$t.csv" , .
+    comprobar "n_${por}_exacta_$t.csv" "n_${por}_coma_$t.csv" ';' ,
+  done
+done
+comprobar n_Total_exacta_partidos.csv n_Total_hoja_partidos.csv , . '=HYPERLINK("http://x","y")' '+A' '-B'
+comprobar n_Region_exacta_sistema.csv n_Region_hoja_sistema.csv , . '@Norte'
 
 # exportar on a working directory of the same table, after dimnivel.
 "$talvero" preparar t.csv -o w --nombre T >/dev/null 2>&1 &&

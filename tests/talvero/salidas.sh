@@ -54,6 +54,7 @@ lleno="la salida estándar: no se pudo escribir: no queda espacio en el disco"
 salida=/dev/full espera 1 "talvero: $lleno" valores
 salida=/dev/full espera 1 "talvero: $lleno" indices t.csv --por Prov
 salida=/dev/full espera 1 "talvero: $lleno" regionalismo t.csv
+salida=/dev/full espera 1 "talvero: $lleno" nacionalizacion t.csv --unidades Prov
 salida=/dev/full espera 1 "talvero: $lleno" exportar w
 salida=/dev/full espera 1 "talvero: $lleno" --help
 salida=cerrada espera 1 "talvero: la salida estándar: no se pudo escribir: no está abierta" valores
@@ -75,6 +76,9 @@ rm w/regionalismo.csv && mkdir w/regionalismo.csv
 espera 1 "talvero: w/regionalismo.csv: es un directorio" exportar w
 [ "$(cat w/indices.csv)" = viejo ] || falla "exportar replaced indices.csv without regionalismo.csv"
 rmdir w/regionalismo.csv
+echo viejo >n_partidos.csv && mkdir n_sistema.csv
+espera 1 "talvero: n_sistema.csv: es un directorio" nacionalizacion t.csv --unidades Prov -o n
+[ "$(cat n_partidos.csv)" = viejo ] || falla "nacionalizacion replaced n_partidos.csv without n_sistema.csv"
 sin_temporales "a refused export"
 
 # A closed pipe: no message, the status of a filter killed by SIGPIPE.
