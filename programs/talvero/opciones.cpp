@@ -4,7 +4,6 @@
 #include "validadores.h"
 
 #include <cctype>
-#include <iostream>
 #include <memory>
 
 #include "exporta/salida.h"
@@ -151,8 +150,9 @@ void AnadirOpcionesRuta(CLI::App& sub, SalidaTabla& s, std::string& pais, const 
   sub.add_option("-o,--salida", s.salida, "Fichero CSV de salida (por omisión, la salida estándar)")
       ->type_name("FICHERO");
   sub.add_option("--decimal", s.decimal, "Marca decimal de la salida: «.» (separador «,») o «,» (separador «;»)")
-      ->check(CLI::IsMember({".", ","}))
+      ->check(UnoDe({".", ","}))
       ->capture_default_str();
+  AnadirOpcionHoja(sub, s.hoja, "--decimal ,");
   sub.add_option("--pais", pais, ayuda_pais)->capture_default_str()->type_name("NOMBRE");
   sub.add_flag("--sumar-duplicados", s.sumar_duplicados,
                "Suma las filas repetidas de un partido en una unidad (sin ella, se rechazan)");
@@ -161,12 +161,7 @@ void AnadirOpcionesRuta(CLI::App& sub, SalidaTabla& s, std::string& pais, const 
 }
 
 void EscribirSalida(const SalidaTabla& s, const std::function<void(std::ostream&)>& escribir) {
-  if (s.salida.empty()) {
-    escribir(std::cout);
-    std::cout.flush();
-    return;
-  }
-  FicheroSalida salida(s.salida);
+  FicheroSalida salida(s.salida);  // empty: the standard output
   escribir(salida.Flujo());
   salida.Confirmar();
 }

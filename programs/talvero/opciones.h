@@ -24,18 +24,21 @@ void AnadirOpcionesImportar(CLI::App& sub, OpcionesImportar& o);
 void AnadirOpcionNombres(CLI::App& sub, MapaNombres& nombres);
 
 // What a subcommand of the table route writes, and how: -o (without it, the
-// standard output), --decimal; and --sumar-duplicados of its reading.
+// standard output), --decimal, --hoja-de-calculo (implied by --decimal ,);
+// and --sumar-duplicados of its reading.
 struct SalidaTabla {
   std::string salida, decimal = ".";
-  bool sumar_duplicados = false;
-  FormatoCsv Formato() const { return {decimal[0] == ',' ? ';' : ',', decimal[0]}; }
+  bool sumar_duplicados = false, hoja = false;
+  FormatoCsv Formato() const {
+    return {decimal[0] == ',' ? ';' : ',', decimal[0], hoja || decimal[0] == ','};
+  }
 };
-// Adds -o, --decimal, --pais (its help `ayuda_pais`), --sumar-duplicados,
-// --nombres and the table options.
+// Adds -o, --decimal, --hoja-de-calculo, --pais (its help `ayuda_pais`),
+// --sumar-duplicados, --nombres and the table options.
 void AnadirOpcionesRuta(CLI::App& sub, SalidaTabla& s, std::string& pais, const char* ayuda_pais,
                         MapaNombres& nombres, OpcionesTabla& tabla);
 // `escribir` on the standard output, or on the -o file, which replaces the
-// old one only once all is written.
+// old one only once all is written; every write checked (exporta/salida.h).
 void EscribirSalida(const SalidaTabla& s, const std::function<void(std::ostream&)>& escribir);
 
 // The level `por` names: its name of --nivel (ignoring case) or its code

@@ -12,6 +12,7 @@
 #include "plataforma/rechazo.h"
 #include "resultados/mapas.h"
 #include "subcomando.h"
+#include "validadores.h"
 #include "tablas/volatilidad.h"
 
 namespace talvero {
@@ -64,7 +65,7 @@ void AltaVolatilidad(CLI::App& app) {
                   "Dos o más tablas de resultados, de la elección más antigua a la más reciente")
       ->required()
       ->expected(2, -1)
-      ->check(CLI::ExistingFile.description(""))
+      ->check(FicheroExistente())
       ->type_name("FICHERO");
   sub->add_option("--por", o->por,
                   "Nivel cuyas unidades se comparan (su nombre de --nivel o su columna de código); "
@@ -79,12 +80,12 @@ void AltaVolatilidad(CLI::App& app) {
   sub->add_option("--enlaces", o->enlaces,
                   "CSV eleccion,etiqueta,partido (o pair,election,party,common_label): las etiquetas "
                   "que son un mismo partido; una etiqueta que no nombra es el partido de su nombre")
-      ->check(CLI::ExistingFile.description(""))
+      ->check(FicheroExistente())
       ->type_name("FICHERO");
   sub->add_option("--bloques", o->bloques,
                   "CSV partido,bloque: el bloque de cada partido (al menos dos bloques); sin él, VB y "
                   "sus porcentajes son NA")
-      ->check(CLI::ExistingFile.description(""))
+      ->check(FicheroExistente())
       ->type_name("FICHERO");
   auto* solo = sub->add_flag("--solo-enlazados", o->volatilidad.solo_enlazados,
                              "Solo los partidos del fichero de enlaces entran en las sumas (las cuotas, "

@@ -2,8 +2,8 @@
 # Units and parties named like formulas (=1+1, =HYPERLINK(...), +..., -...,
 # @...): exact by default, for R and pandas; neutralised for spreadsheets by
 # --hoja-de-calculo and by the spreadsheet layout (--sep ';' --decimal ','
-# for exportar, --decimal , for indices and regionalismo). hoja_comprobar.py
-# checks each.
+# for exportar, --decimal , for the table route's subcommands).
+# hoja_comprobar.py checks each.
 #   hoja_de_calculo.sh TALVERO
 set -uo pipefail
 talvero=$(realpath "$1")
@@ -34,6 +34,12 @@ comprobar exacta.csv coma.csv ';' , '=1+1' '-Sur' '+34 600'
   "$talvero" regionalismo t.csv --decimal , -o r_coma.csv || falla "regionalismo failed"
 comprobar r_exacta.csv r_hoja.csv , . '=1+1' '-Sur' '+34 600' '@Norte'
 comprobar r_exacta.csv r_coma.csv ';' , '=1+1' '-Sur' '+34 600' '@Norte'
+sed 's/,600,3$/,700,3/' t.csv >t2.csv
+"$talvero" volatilidad t.csv t2.csv --por Prov -o v_exacta.csv 2>/dev/null &&
+  "$talvero" volatilidad t.csv t2.csv --por Prov --hoja-de-calculo -o v_hoja.csv 2>/dev/null &&
+  "$talvero" volatilidad t.csv t2.csv --por Prov --decimal , -o v_coma.csv 2>/dev/null || falla "volatilidad failed"
+comprobar v_exacta.csv v_hoja.csv , . '=1+1' '-Sur' '+34 600'
+comprobar v_exacta.csv v_coma.csv ';' , '=1+1' '-Sur' '+34 600'
 # nacionalizacion's two tables, over the whole table (the party labels show)
 # and by region (the region names).
 for por in Total Region; do

@@ -55,6 +55,7 @@ salida=/dev/full espera 1 "talvero: $lleno" valores
 salida=/dev/full espera 1 "talvero: $lleno" indices t.csv --por Prov
 salida=/dev/full espera 1 "talvero: $lleno" regionalismo t.csv
 salida=/dev/full espera 1 "talvero: $lleno" nacionalizacion t.csv --unidades Prov
+salida=/dev/full espera 1 "talvero: $lleno" volatilidad t.csv t.csv --etiquetas a,b --silencioso
 salida=/dev/full espera 1 "talvero: $lleno" exportar w
 salida=/dev/full espera 1 "talvero: $lleno" --help
 salida=cerrada espera 1 "talvero: la salida estándar: no se pudo escribir: no está abierta" valores
