@@ -102,6 +102,10 @@ std::string Fallo(const CLI::App* app, const CLI::Error& e) {
     } else if (!faltan.empty()) {
       detalle = "falta " + faltan.front();
       for (std::size_t i = 1; i < faltan.size(); ++i) detalle += ", " + faltan[i];
+    } else if (const auto ops = Nombradas(sub, mensaje, false); !ops.empty()) {
+      // A callback's own: one of the options it names.
+      detalle = "falta " + ops.front()->get_name();
+      for (std::size_t i = 1; i < ops.size(); ++i) detalle += " o " + ops[i]->get_name();
     }
   } else if (es(static_cast<const CLI::ExtrasError*>(nullptr))) {
     texto = "argumentos no esperados";

@@ -33,6 +33,7 @@ mensaje() {  # the expected first line, then the arguments
 }
 mensaje "falta un argumento obligatorio (falta el subcomando)"
 mensaje "falta un argumento obligatorio (falta TABLA, --salida)" importar
+mensaje "falta un argumento obligatorio (falta ENTRADA o --tabla)" informe
 mensaje "valor no válido (TABLA: no existe el fichero «no-existe.csv»)" importar no-existe.csv -o x
 mensaje "valor no válido (TABLA: no existe el fichero «datos to 2019 missing.csv»)" \
   importar "datos to 2019 missing.csv" -o x
