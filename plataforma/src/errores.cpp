@@ -1,13 +1,11 @@
 #include "plataforma/errores.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <new>
 #include <utility>
 #include <sys/stat.h>
 
-#include "plataforma/consola.h"
 #include "plataforma/texto.h"
 
 namespace talvero {
@@ -53,24 +51,6 @@ void ErrorEjecucion(int codigo, const std::string& fichero) {
 }
 
 void ErrorConMensaje(int codigo, const std::string& mensaje) { throw Fallo(codigo, mensaje, ""); }
-
-int Principal(int (*cuerpo)()) {
-  // Output to a closed pipe (for example `| head`) must not end the program by
-  // a signal: the write simply fails, and is a write error.
-  std::signal(SIGPIPE, SIG_IGN);
-  auto informar = [](const Fallo& f) {
-    TerminarLineaPantalla();
-    std::fprintf(stderr, "%s\n", f.what());
-    return f.Codigo();
-  };
-  try {
-    return cuerpo();
-  } catch (const Fallo& f) {
-    return informar(f);
-  } catch (const std::bad_alloc&) {  // memory ran out outside the checked tables
-    return informar(FalloDeEjecucion(kSinMemoria, ""));
-  }
-}
 
 int CodigoDeErrno(int err, const std::string& ruta) {
   switch (err) {

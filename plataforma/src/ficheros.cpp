@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,10 +21,6 @@
 
 namespace talvero {
 namespace {
-
-// A file size limit must not end the program by a signal: the write fails
-// (EFBIG) and is reported as a write error, as a full disk is.
-const bool kSinSigxfsz = std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
 
 // The error number of a failed seek or flush: a full disk or a size limit is
 // a write error whatever the call that met it; anything else is `otro`.
