@@ -5,10 +5,12 @@
 
 #include <cctype>
 #include <memory>
+#include <stdexcept>
 
 #include "exporta/salida.h"
 
 #include "resultados/mapas.h"
+#include "tablas/columnas.h"
 
 namespace talvero {
 namespace {
@@ -167,14 +169,11 @@ void EscribirSalida(const SalidaTabla& s, const std::function<void(std::ostream&
 }
 
 int NivelPor(const std::vector<ColumnasNivel>& niveles, const std::string& por, const std::string& opcion) {
-  if (por.empty()) return -1;
-  std::string lista;
-  for (std::size_t k = 0; k < niveles.size(); ++k) {
-    if (CLI::detail::to_lower(niveles[k].nivel) == CLI::detail::to_lower(por) || niveles[k].codigo == por)
-      return static_cast<int>(k);
-    lista += (lista.empty() ? "" : ", ") + niveles[k].nivel + " (" + niveles[k].codigo + ")";
+  try {
+    return NivelPorNombre(niveles, por);
+  } catch (const std::invalid_argument& e) {
+    throw CLI::ValidationError(opcion, e.what());
   }
-  throw CLI::ValidationError(opcion, "«" + por + "» no es un nivel de la tabla: " + lista);
 }
 
 std::function<std::string(const std::string&)> SiglaDe(const std::string& siglas) {

@@ -14,9 +14,6 @@ namespace talvero {
 namespace {
 
 constexpr std::size_t kBloque = 1 << 16;
-// The largest count a field may hold: sums of such counts stay exact in the
-// suite's 6-byte reals.
-constexpr long long kMaximo = 999'999'999'999LL;
 
 bool EnBlanco(const char* p, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i)
@@ -24,7 +21,8 @@ bool EnBlanco(const char* p, std::size_t n) {
   return true;
 }
 
-// The first byte that is not valid UTF-8, or npos.
+}  // namespace
+
 std::size_t Utf8NoValido(std::string_view s) {
   for (std::size_t i = 0; i < s.size();) {
     std::uint64_t ocho;  // eight ASCII bytes at a time
@@ -52,6 +50,8 @@ std::size_t Utf8NoValido(std::string_view s) {
   return std::string::npos;
 }
 
+namespace {
+
 void Latin1AUtf8(std::string_view s, std::string& out) {
   out.clear();
   for (char c : s) {
@@ -65,11 +65,15 @@ void Latin1AUtf8(std::string_view s, std::string& out) {
   }
 }
 
+}  // namespace
+
 std::string_view Recortar(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
   return s;
 }
+
+namespace {
 
 bool IgualSinCaso(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
@@ -250,17 +254,16 @@ void LectorCsv::Texto(std::size_t i, std::string& destino) const {
   destino.assign(s);
 }
 
-long long LectorCsv::Entero(std::size_t i, bool negativos) const {
-  const std::string_view s = Recortar(a_->campos[i]);
-  if (s.empty()) Rechazar(i, "falta el número");
+MotivoEntero LeerEntero(std::string_view s, bool negativos, long long& v) {
+  if (s.empty()) return MotivoEntero::kFalta;
   bool negativo = s[0] == '-';
   std::size_t k = (s[0] == '-' || s[0] == '+') ? 1 : 0, cifras = 0;
-  long long v = 0;
+  v = 0;
   bool grande = false;
   for (; k < s.size() && s[k] >= '0' && s[k] <= '9'; ++k, ++cifras) {
     v = v * 10 + (s[k] - '0');
-    grande = grande || v > kMaximo;
-    if (grande) v = kMaximo + 1;
+    grande = grande || v > kMaximoEntero;
+    if (grande) v = kMaximoEntero + 1;
   }
   // a fraction of zeros is allowed (1234.0)
   bool valido = cifras > 0;
@@ -268,14 +271,32 @@ long long LectorCsv::Entero(std::size_t i, bool negativos) const {
     for (++k; k < s.size() && s[k] == '0'; ++k) {
     }
   valido = valido && k == s.size();
-  if (!valido) Rechazar(i, "«" + Texto(i) + "» no es un número entero");
-  if (grande)
-    Rechazar(i, "«" + std::string(s) + "» es demasiado grande (a lo sumo " +
-                    std::to_string(kMaximo) + ")");
+  if (!valido) return MotivoEntero::kNoEntero;
+  if (grande) return MotivoEntero::kGrande;
   if (negativo && v != 0) {
-    if (!negativos) Rechazar(i, "número negativo: " + std::string(s));
-    return -v;
+    v = -v;
+    if (!negativos) return MotivoEntero::kNegativo;
   }
+  return MotivoEntero::kValido;
+}
+
+std::string TextoMotivo(MotivoEntero m, const std::string& texto) {
+  switch (m) {
+    case MotivoEntero::kFalta: return "falta el número";
+    case MotivoEntero::kNoEntero: return "«" + texto + "» no es un número entero";
+    case MotivoEntero::kGrande:
+      return "«" + texto + "» es demasiado grande (a lo sumo " + std::to_string(kMaximoEntero) + ")";
+    case MotivoEntero::kNegativo: return "número negativo: " + texto;
+    case MotivoEntero::kValido: break;
+  }
+  return "";
+}
+
+long long LectorCsv::Entero(std::size_t i, bool negativos) const {
+  const std::string_view s = Recortar(a_->campos[i]);
+  long long v;
+  const MotivoEntero m = LeerEntero(s, negativos, v);
+  if (m != MotivoEntero::kValido) Rechazar(i, TextoMotivo(m, m == MotivoEntero::kNoEntero ? Texto(i) : std::string(s)));
   return v;
 }
 

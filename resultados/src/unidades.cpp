@@ -40,8 +40,8 @@ namespace {
 
 constexpr long long kMaxVotos = 1LL << 40;  // exact in a 6-byte real
 
-std::string Lineas(long a, long b) {
-  return "líneas " + std::to_string(a) + " y " + std::to_string(b);
+std::string Lineas(const FuenteFilas& t, long a, long b) {
+  return t.Renglon() + std::string("s ") + std::to_string(a) + " y " + std::to_string(b);
 }
 
 // Texts to numbers, in an open-addressing table: a power of two of slots, at
@@ -232,13 +232,13 @@ void Ubicar(LectorUnidades::Estado& e) {
       throw Rechazo(t.Ruta(), f.linea, col,
                     "la unidad «" + codigo + "» del nivel " + t.Niveles()[l].nivel +
                         " está en dos unidades del nivel " + t.Niveles()[l - 1].nivel + " (" +
-                        Lineas(u.linea, f.linea) + ")",
-                    t.Cabecera(col));
+                        Lineas(t, u.linea, f.linea) + ")",
+                    t.Cabecera(col), t.Renglon());
     if (!nombre.empty() && nombre != u.nombre)
       throw Rechazo(t.Ruta(), f.linea, col,
                     "la unidad «" + codigo + "» tiene dos nombres: «" + u.nombre + "» y «" + nombre +
-                        "» (" + Lineas(u.linea, f.linea) + ")",
-                    t.Cabecera(col));
+                        "» (" + Lineas(t, u.linea, f.linea) + ")",
+                    t.Cabecera(col), t.Renglon());
     padre = i;
     e.ubicacion[l] = i;
     e.previa.codigos[l] = codigo;
@@ -259,8 +259,8 @@ LectorUnidades::Paso LectorUnidades::Siguiente(UnidadTabla& u) {
   auto duplicado = [&](long antes) {
     throw Rechazo(t.Ruta(), e.fila.linea, t.ColumnaPartido(),
                   "«" + e.fila.partido + "» se repite en la misma unidad (" +
-                      Lineas(antes, e.fila.linea) + "); --sumar-duplicados las suma",
-                  t.Cabecera(t.ColumnaPartido()));
+                      Lineas(t, antes, e.fila.linea) + "); " + t.OpcionSumar() + " las suma",
+                  t.Cabecera(t.ColumnaPartido()), t.Renglon());
   };
   auto describir = [&](int indice) {
     if (nivel_ < 0) return std::string("la tabla");
@@ -274,7 +274,8 @@ LectorUnidades::Paso LectorUnidades::Siguiente(UnidadTabla& u) {
       throw Rechazo(t.Ruta(), e.fila.linea, 0,
                     "los votos de " + describir(indice) + " suman ya " + std::to_string(total) +
                         ", más de 2^40: los índices se calculan con reales de 6 bytes, exactos "
-                        "solo hasta ahí");
+                        "solo hasta ahí",
+                    "", t.Renglon());
   };
   // The unit's codes, keys and name.
   auto poner_unidad = [&](int indice) {

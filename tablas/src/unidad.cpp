@@ -16,7 +16,8 @@ Fila CeldasUnidadTabla(const std::vector<ColumnasNivel>& niveles, int nivel, con
             Celda::Numero(1)};
   for (int k = 0; k < static_cast<int>(niveles.size()); ++k) {
     if (k > nivel) f.push_back(Celda::NA());
-    else if (claves[k] == codigos[k] || claves[k].size() > 12) f.push_back(Celda::Texto(codigos[k]));
+    else if (claves[k].find_first_not_of("0123456789") != std::string::npos || claves[k].size() > 12)
+      f.push_back(Celda::Texto(codigos[k]));
     else f.push_back(Celda::Numero(std::stold(claves[k])));
   }
   f.push_back(Celda::Texto(nivel < 0 ? pais : nombre));

@@ -11,10 +11,11 @@ namespace talvero {
 class Rechazo : public std::runtime_error {
  public:
   // linea and columna are 1-based, 0 when they do not apply; nombre_columna
-  // is the column's header name when there is one.
+  // is the column's header name when there is one; renglon names what linea
+  // counts ("fila" for a table in memory).
   Rechazo(std::string fichero, long linea, long columna, std::string mensaje,
-          std::string nombre_columna = "")
-      : std::runtime_error(Texto(fichero, linea, columna, nombre_columna, mensaje)),
+          std::string nombre_columna = "", const char* renglon = "línea")
+      : std::runtime_error(Texto(fichero, linea, columna, nombre_columna, mensaje, renglon)),
         fichero_(std::move(fichero)), linea_(linea), columna_(columna),
         nombre_columna_(std::move(nombre_columna)), mensaje_(std::move(mensaje)) {}
 
@@ -26,9 +27,10 @@ class Rechazo : public std::runtime_error {
 
  private:
   static std::string Texto(const std::string& fichero, long linea, long columna,
-                           const std::string& nombre_columna, const std::string& mensaje) {
+                           const std::string& nombre_columna, const std::string& mensaje,
+                           const char* renglon) {
     std::string t = fichero;
-    if (linea > 0) t += (t.empty() ? "" : ", ") + std::string("línea ") + std::to_string(linea);
+    if (linea > 0) t += (t.empty() ? "" : ", ") + std::string(renglon) + " " + std::to_string(linea);
     if (columna > 0) {
       t += (t.empty() ? "" : ", ") + std::string("columna ") + std::to_string(columna);
       if (!nombre_columna.empty()) t += " (" + nombre_columna + ")";

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace talvero {
@@ -55,6 +56,23 @@ class LectorCsv {
   std::vector<std::string> cabecera_;
   long linea_ = 0;
 };
+
+// The largest count a field may hold: sums of such counts stay exact in the
+// suite's 6-byte reals.
+constexpr long long kMaximoEntero = 999'999'999'999LL;
+
+// Why a text is not a count of a results table (a whole number
+// 0..kMaximoEntero; a fraction of zeros is allowed, 1234.0), or kValido, with
+// its value in v. A negative number n is valid, as -n, only when `negativos`.
+enum class MotivoEntero { kValido, kFalta, kNoEntero, kGrande, kNegativo };
+MotivoEntero LeerEntero(std::string_view s, bool negativos, long long& v);
+// The refusal's message, with the text as it is shown.
+std::string TextoMotivo(MotivoEntero m, const std::string& texto);
+
+// The first byte of s that is not well-formed UTF-8, or npos.
+std::size_t Utf8NoValido(std::string_view s);
+// s without the blanks (spaces, tabs) at its ends.
+std::string_view Recortar(std::string_view s);
 
 // Writes one CSV line (RFC 4180 quoting where needed, LF end).
 void EscribirCsv(std::FILE* f, const std::vector<std::string>& campos);

@@ -56,6 +56,10 @@ class FuenteFilas {
   virtual long ColumnaPartido() const = 0;
   virtual long ColumnaCodigo(std::size_t nivel) const = 0;
   virtual const std::string& Cabecera(long columna) const = 0;
+  // What the row numbers of messages count: lines of a file, or rows.
+  virtual const char* Renglon() const { return "línea"; }
+  // How messages name the option that sums a party's repeated rows.
+  virtual std::string OpcionSumar() const { return "--sumar-duplicados"; }
 };
 
 class LectorTabla : public FuenteFilas {

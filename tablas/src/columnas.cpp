@@ -1,0 +1,169 @@
+#include "tablas/columnas.h"
+
+#include <cmath>
+#include <cstring>
+#include <iostream>
+#include <limits>
+#include <stdexcept>
+
+#include "bdpart/bdpart.h"
+#include "exporta/directorio.h"
+#include "plataforma/errores.h"
+#include "plataforma/listados.h"
+#include "plataforma/rechazo.h"
+#include "plataforma/texto.h"
+
+namespace talvero {
+namespace {
+
+constexpr double kNA = std::numeric_limits<double>::quiet_NaN();
+
+bool Empieza(const std::string& s, const char* prefijo) { return s.rfind(prefijo, 0) == 0; }
+
+ColumnaTipada::Clase ClaseDe(const std::string& nombre) {
+  if (Empieza(nombre, "codigo_")) return ColumnaTipada::Clase::Codigo;
+  for (const char* p : {"nivel", "votos", "escanos", "tipo_distrito", "periodo"})
+    if (nombre == p || Empieza(nombre, (std::string(p) + "_").c_str())) return ColumnaTipada::Clase::Entero;
+  // a party's number by votes, and whether a robust bias was computed
+  for (const char* s : {"_partido", "_ok"})
+    if (nombre.size() > std::strlen(s) && nombre.compare(nombre.size() - std::strlen(s), std::string::npos, s) == 0)
+      return ColumnaTipada::Clase::Entero;
+  return ColumnaTipada::Clase::Real;
+}
+
+bool MinusculaIgual(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if ((x >= 'A' && x <= 'Z' ? x + 32 : x) != (y >= 'A' && y <= 'Z' ? y + 32 : y)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Columnas::Columnas(const std::vector<Columna>& c) : texto_(c.size()) {
+  for (const Columna& x : c) c_.push_back({x.nombre, x.etiqueta, x.texto ? ColumnaTipada::Clase::Texto : ClaseDe(x.nombre), {}, {}, {}});
+}
+
+void Columnas::Anadir(const Fila& f) {
+  for (std::size_t i = 0; i < c_.size(); ++i) {
+    ColumnaTipada& c = c_[i];
+    const Celda& x = f[i];
+    // Numbers and texts apart until the end, when a column with any text
+    // becomes a column of texts.
+    c.numeros.push_back(x.tipo == Celda::Tipo::Numero ? static_cast<double>(x.numero) : kNA);
+    c.na.push_back(x.tipo == Celda::Tipo::NA);
+    if (x.tipo == Celda::Tipo::Texto) {
+      if (!texto_[i]) c.textos.resize(filas_), texto_[i] = true;
+      c.textos.push_back(x.texto);
+    } else if (texto_[i]) {
+      c.textos.emplace_back();
+    }
+  }
+  ++filas_;
+}
+
+TablaTipada Columnas::Tabla(std::string nombre) {
+  for (std::size_t i = 0; i < c_.size(); ++i) {
+    ColumnaTipada& c = c_[i];
+    if (c.clase == ColumnaTipada::Clase::Texto || texto_[i]) {
+      c.textos.resize(filas_);
+      for (std::size_t k = 0; k < filas_; ++k)
+        if (!std::isnan(c.numeros[k])) c.textos[k] = TextoNumero(c.numeros[k]);
+      if (c.clase != ColumnaTipada::Clase::Codigo) c.clase = ColumnaTipada::Clase::Texto;
+      c.numeros.clear();
+      continue;
+    }
+    c.na.clear();
+    if (c.clase == ColumnaTipada::Clase::Entero)
+      for (double x : c.numeros)
+        if (std::isnan(x) || x != std::trunc(x)) {
+          c.clase = ColumnaTipada::Clase::Real;
+          break;
+        }
+  }
+  TablaTipada t{std::move(nombre), std::move(c_), filas_, {}};
+  c_.clear();
+  filas_ = 0;
+  return t;
+}
+
+TablaTipada ATablaTipada(const talvero::Tabla& t) {
+  Columnas c(t.columnas);
+  for (const Fila& f : t.filas) c.Anadir(f);
+  return c.Tabla(t.nombre);
+}
+
+std::vector<TablaTipada> TablasDeDirectorio(const std::string& dir) {
+  // The files may have changed since the last call in this process.
+  OlvidarListados();
+  try {
+    BaseDatos base = AbrirDirectorio(dir);
+    std::vector<TablaTipada> tablas;
+    for (const Tabla& t : TablasDirectorio(base, dir)) tablas.push_back(ATablaTipada(t));
+    return tablas;
+  } catch (const Fallo& f) {
+    throw Rechazo(Utf8(f.Fichero()), 0, 0, Utf8(f.Mensaje()));
+  }
+}
+
+int NivelPorNombre(const std::vector<ColumnasNivel>& niveles, const std::string& por) {
+  if (por.empty()) return -1;
+  std::string lista;
+  for (std::size_t k = 0; k < niveles.size(); ++k) {
+    if (MinusculaIgual(niveles[k].nivel, por) || niveles[k].codigo == por) return static_cast<int>(k);
+    lista += (lista.empty() ? "" : ", ") + niveles[k].nivel + " (" + niveles[k].codigo + ")";
+  }
+  throw std::invalid_argument("«" + por + "» no es un nivel de la tabla: " + lista);
+}
+
+std::unordered_map<std::string, long double> PosicionesDe(const std::string& nombre,
+                                                          const std::vector<std::string>& etiquetas,
+                                                          const std::vector<double>& posiciones) {
+  std::unordered_map<std::string, long double> p;
+  std::unordered_map<std::string, long> filas;
+  for (std::size_t i = 0; i < etiquetas.size(); ++i) {
+    const double x = posiciones[i];
+    const long fila = static_cast<long>(i) + 1;
+    if (!std::isfinite(x) || std::fabs(x) > 1e30)
+      throw Rechazo(nombre, fila, 0, "posición no válida: «" + (std::isnan(x) ? "NA" : TextoReal(x)) + "»", "",
+                    "fila");
+    if (auto [it, nuevo] = filas.emplace(etiquetas[i], fila); !nuevo)
+      throw Rechazo(nombre, fila, 0,
+                    "el partido «" + etiquetas[i] + "» ya tiene posición en la fila " + std::to_string(it->second),
+                    "", "fila");
+    p[etiquetas[i]] = R6(x);
+  }
+  return p;
+}
+
+TablaTipada IndicesDeColumnas(const PeticionIndices& p) {
+  ColumnasResultados c = p.c;
+  std::vector<std::string> avisos;
+  if (!p.escanos_dado && !c.escanos.empty()) {
+    bool hay = false;
+    for (const std::string& n : p.columnas) hay = hay || MinusculaIgual(n, c.escanos);
+    if (!hay) {
+      avisos.push_back(p.nombre + ": no hay columna «" + c.escanos + "»: 0 escaños en cada fila (el argumento " +
+                       c.argumento("escanos") + " nombra la columna)");
+      c.escanos.clear();
+    }
+  }
+  // The columns are looked for before anything else, also in an empty table.
+  auto abrir = [&] { return std::make_unique<FuenteColumnas>(p.nombre, p.columnas, p.filas, p.abrir, c); };
+  const std::vector<ColumnasNivel> niveles = abrir()->Niveles();
+  const int nivel = NivelPorNombre(niveles, p.por);
+  Columnas columnas(ColumnasIndices(niveles.size()));
+  if (p.filas > 0) {
+    LectorUnidades lector([&]() -> std::unique_ptr<FuenteFilas> { return abrir(); }, true,
+                          [nivel](const auto&) { return nivel; }, p.sumar_duplicados);
+    for (const Aviso& a : CalcularIndices(lector, p.o, [&](const Fila& f) { columnas.Anadir(f); }))
+      avisos.push_back(p.nombre + ", fila " + std::to_string(a.linea) + ": " + a.texto);
+  }
+  TablaTipada t = columnas.Tabla("indices");
+  t.avisos = std::move(avisos);
+  return t;
+}
+
+}  // namespace talvero
