@@ -10,6 +10,10 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PAQUETES := cmake g++ make libgtest-dev libcsv-dev libcli11-dev chromium tmux
 # The exported tables are checked as pandas and R read them.
 PAQUETES += python3-pandas r-base-core
+# The R and Python packages: Rcpp, testthat and roxygen2 (the man pages);
+# pybind11, pytest and a virtual environment for pip; pkg-config finds the library.
+PAQUETES += r-base-dev r-cran-rcpp r-cran-testthat r-cran-roxygen2 pkg-config
+PAQUETES += python3-dev python3-pybind11 pybind11-dev python3-pytest python3-setuptools python3-pip python3-venv
 # npm for the chart libraries of talvero informe, unless one is installed already.
 PAQUETES += $(if $(shell command -v npm),,nodejs npm)
 # The npm packages (versions pinned in its package-lock.json).

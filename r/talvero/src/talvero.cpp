@@ -1,0 +1,215 @@
+// The R side of the package: data frame columns read in place by the
+// library's column source, and its typed tables made into data frames.
+// R is called only here, in R's thread: the library's computing threads see
+// no R object.
+#include <Rcpp.h>
+
+#include <cstring>
+#include <exception>
+#include <limits>
+#include <new>
+
+#include "exporta/columnas.h"
+#include "plataforma/rechazo.h"
+#include "tablas/columnas.h"
+#include "tablas/indices.h"
+
+namespace {
+
+using talvero::CeldaMemoria;
+
+// A column of R: integers (a factor: codes into its levels), doubles
+// (bit64's integer64 as whole numbers), logicals or strings.
+class ColumnaR : public talvero::ColumnaMemoria {
+ public:
+  explicit ColumnaR(SEXP x) : x_(x) {
+    if (Rf_isFactor(x)) niveles_ = Rf_getAttrib(x, R_LevelsSymbol);
+    entero64_ = TYPEOF(x) == REALSXP && Rf_inherits(x, "integer64");
+  }
+  CeldaMemoria Celda(std::size_t i) const override {
+    CeldaMemoria c;
+    switch (TYPEOF(x_)) {
+      case INTSXP: {
+        const int v = INTEGER(x_)[i];
+        if (v == NA_INTEGER) return c;
+        if (niveles_ != R_NilValue) return Texto(STRING_ELT(niveles_, v - 1));
+        c.tipo = CeldaMemoria::Tipo::Entero;
+        c.entero = v;
+        return c;
+      }
+      case REALSXP: {
+        const double v = REAL(x_)[i];
+        if (entero64_) {
+          long long e;
+          std::memcpy(&e, &v, sizeof e);
+          if (e == std::numeric_limits<long long>::min()) return c;  // its NA
+          c.tipo = CeldaMemoria::Tipo::Entero;
+          c.entero = e;
+          return c;
+        }
+        if (ISNAN(v)) return c;
+        c.tipo = CeldaMemoria::Tipo::Real;
+        c.real = v;
+        return c;
+      }
+      case LGLSXP: {
+        const int v = LOGICAL(x_)[i];
+        if (v == NA_LOGICAL) return c;
+        c.tipo = CeldaMemoria::Tipo::Texto;
+        c.texto = v ? "TRUE" : "FALSE";
+        return c;
+      }
+      default: return Texto(STRING_ELT(x_, i));
+    }
+  }
+
+ private:
+  // The strings were made UTF-8 (enc2utf8) before the call.
+  static CeldaMemoria Texto(SEXP s) {
+    CeldaMemoria c;
+    if (s == NA_STRING) return c;
+    c.tipo = CeldaMemoria::Tipo::Texto;
+    c.texto = std::string_view(CHAR(s), static_cast<std::size_t>(LENGTH(s)));
+    return c;
+  }
+
+  SEXP x_;
+  SEXP niveles_ = R_NilValue;
+  bool entero64_ = false;
+};
+
+const char* Tipo(SEXP x) { return Rf_type2char(TYPEOF(x)); }
+
+SEXP Cadena(const std::string& s) { return Rf_mkCharLenCE(s.data(), static_cast<int>(s.size()), CE_UTF8); }
+
+// A typed column as read.csv gives it: integers where every value fits,
+// else doubles; NA_real_ for NA; UTF-8 strings.
+SEXP VectorR(const talvero::ColumnaTipada& c, std::size_t n) {
+  using Clase = talvero::ColumnaTipada::Clase;
+  const R_xlen_t filas = static_cast<R_xlen_t>(n);
+  if (!c.textos.empty() || c.clase == Clase::Texto) {
+    Rcpp::CharacterVector v(filas);
+    for (R_xlen_t i = 0; i < filas; ++i)
+      SET_STRING_ELT(v, i, c.na[static_cast<std::size_t>(i)] ? NA_STRING : Cadena(c.textos[static_cast<std::size_t>(i)]));
+    return v;
+  }
+  bool entero = c.clase != Clase::Real;
+  for (double x : c.numeros) entero = entero && (ISNAN(x) || (x >= -2147483647.0 && x <= 2147483647.0));
+  if (entero) {
+    Rcpp::IntegerVector v(filas);
+    for (R_xlen_t i = 0; i < filas; ++i) {
+      const double x = c.numeros[static_cast<std::size_t>(i)];
+      v[i] = ISNAN(x) ? NA_INTEGER : static_cast<int>(x);
+    }
+    return v;
+  }
+  Rcpp::NumericVector v(filas);
+  for (R_xlen_t i = 0; i < filas; ++i) {
+    const double x = c.numeros[static_cast<std::size_t>(i)];
+    v[i] = ISNAN(x) ? NA_REAL : x;
+  }
+  return v;
+}
+
+Rcpp::List MarcoR(const talvero::TablaTipada& t) {
+  Rcpp::List l(t.columnas.size());
+  Rcpp::CharacterVector nombres(t.columnas.size());
+  for (std::size_t i = 0; i < t.columnas.size(); ++i) {
+    l[static_cast<R_xlen_t>(i)] = VectorR(t.columnas[i], t.filas);
+    nombres[static_cast<R_xlen_t>(i)] = Cadena(t.columnas[i].nombre);
+  }
+  l.attr("names") = nombres;
+  l.attr("class") = "data.frame";
+  l.attr("row.names") = Rcpp::IntegerVector::create(NA_INTEGER, -static_cast<int>(t.filas));
+  Rcpp::CharacterVector avisos(t.avisos.size());
+  for (std::size_t i = 0; i < t.avisos.size(); ++i) avisos[static_cast<R_xlen_t>(i)] = Cadena(t.avisos[i]);
+  l.attr("avisos") = avisos;
+  return l;
+}
+
+std::string Texto(SEXP s) { return s == NA_STRING ? std::string() : std::string(CHAR(s)); }
+
+// Every failure of the library as a message for the R wrapper's stop().
+template <class F>
+SEXP Proteger(F f) {
+  std::string mensaje;
+  try {
+    return f();
+  } catch (const std::bad_alloc&) {
+    mensaje = "no queda memoria";
+  } catch (const std::exception& e) {
+    mensaje = e.what();
+  }
+  return Rcpp::List::create(Rcpp::Named("error") = mensaje);
+}
+
+}  // namespace
+
+// [[Rcpp::export(.indices)]]
+SEXP Indices(Rcpp::List datos, int filas, std::string nombre, std::string partido, std::string votos,
+             std::string escanos, bool escanos_dado, Rcpp::CharacterVector nivel,
+             Rcpp::CharacterVector codigo, Rcpp::CharacterVector nombre_nivel, std::string por,
+             bool sumar_duplicados, Rcpp::CharacterVector etiquetas, Rcpp::NumericVector posiciones,
+             std::string pais) {
+  return Proteger([&]() -> SEXP {
+    talvero::PeticionIndices p;
+    p.nombre = nombre;
+    Rcpp::CharacterVector nombres = datos.names();
+    for (R_xlen_t i = 0; i < nombres.size(); ++i) p.columnas.push_back(Texto(nombres[i]));
+    p.filas = static_cast<std::size_t>(filas);
+    p.abrir = [&datos, &p](std::size_t i) -> std::unique_ptr<talvero::ColumnaMemoria> {
+      SEXP x = datos[static_cast<R_xlen_t>(i)];
+      const int t = TYPEOF(x);
+      if (t != INTSXP && t != REALSXP && t != LGLSXP && t != STRSXP)
+        throw talvero::Rechazo(p.nombre, 0, static_cast<long>(i) + 1,
+                               std::string("la columna no es de números ni de textos (") + Tipo(x) + ")",
+                               p.columnas[i]);
+      if (static_cast<std::size_t>(Rf_xlength(x)) != p.filas)
+        throw talvero::Rechazo(p.nombre, 0, static_cast<long>(i) + 1, "la columna no tiene tantas filas como la tabla",
+                               p.columnas[i]);
+      return std::make_unique<ColumnaR>(x);
+    };
+    p.c.partido = partido;
+    p.c.votos = votos;
+    p.c.escanos = escanos;
+    p.escanos_dado = escanos_dado;
+    for (R_xlen_t i = 0; i < nivel.size(); ++i)
+      p.c.niveles.push_back({Texto(nivel[i]), Texto(codigo[i]), Texto(nombre_nivel[i])});
+    p.c.argumento = [](const std::string& a) { return a == "sumar_duplicados" ? std::string("sumar_duplicados = TRUE") : a; };
+    p.por = por;
+    p.sumar_duplicados = sumar_duplicados;
+    std::vector<std::string> e;
+    for (R_xlen_t i = 0; i < etiquetas.size(); ++i) e.push_back(Texto(etiquetas[i]));
+    p.o.posiciones = talvero::PosicionesDe("posiciones", e, std::vector<double>(posiciones.begin(), posiciones.end()));
+    p.o.pais = pais;
+    return MarcoR(talvero::IndicesDeColumnas(p));
+  });
+}
+
+// [[Rcpp::export(.leer_directorio)]]
+SEXP LeerDirectorio(std::string dir) {
+  return Proteger([&]() -> SEXP {
+    std::vector<talvero::TablaTipada> tablas = talvero::TablasDeDirectorio(dir);
+    Rcpp::List l(tablas.size());
+    Rcpp::CharacterVector nombres(tablas.size());
+    for (std::size_t i = 0; i < tablas.size(); ++i) {
+      l[static_cast<R_xlen_t>(i)] = MarcoR(tablas[i]);
+      nombres[static_cast<R_xlen_t>(i)] = tablas[i].nombre;
+    }
+    l.attr("names") = nombres;
+    return l;
+  });
+}
+
+// [[Rcpp::export(.columnas)]]
+Rcpp::List Columnas(std::string tabla) {
+  const std::vector<talvero::Columna>& c = tabla == "volatilidad"    ? talvero::ColumnasVolatilidad()
+                                           : tabla == "regionalismo" ? talvero::ColumnasRegionalismo()
+                                                                     : talvero::ColumnasVector();
+  Rcpp::CharacterVector nombre(c.size()), etiqueta(c.size());
+  for (std::size_t i = 0; i < c.size(); ++i) {
+    nombre[static_cast<R_xlen_t>(i)] = Cadena(c[i].nombre);
+    etiqueta[static_cast<R_xlen_t>(i)] = Cadena(c[i].etiqueta);
+  }
+  return Rcpp::List::create(Rcpp::Named("nombre") = nombre, Rcpp::Named("etiqueta") = etiqueta);
+}

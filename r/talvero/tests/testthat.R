@@ -1,0 +1,4 @@
+library(testthat)
+library(talvero)
+
+test_check("talvero")
