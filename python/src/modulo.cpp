@@ -78,9 +78,6 @@ class Numeros {
 // The cell of a Python object: None, NaN, pandas' NA and NaT are NA.
 CeldaMemoria CeldaObjeto(PyObject* o, const std::vector<PyObject*>& nulos, std::string& texto) {
   CeldaMemoria c;
-  if (o == Py_None) return c;
-  for (PyObject* n : nulos)
-    if (o == n) return c;
   if (PyUnicode_Check(o)) {
     Py_ssize_t n;
     const char* s = PyUnicode_AsUTF8AndSize(o, &n);
@@ -94,6 +91,9 @@ CeldaMemoria CeldaObjeto(PyObject* o, const std::vector<PyObject*>& nulos, std::
     c.texto = std::string_view(s, static_cast<std::size_t>(n));
     return c;
   }
+  if (o == Py_None) return c;
+  for (PyObject* n : nulos)
+    if (o == n) return c;
   if (PyBool_Check(o)) {
     c.tipo = CeldaMemoria::Tipo::Texto;
     c.texto = o == Py_True ? "True" : "False";
@@ -147,7 +147,9 @@ class ColumnaPy : public talvero::ColumnaMemoria {
     if (!numeros_) {
       PyObject* o = *reinterpret_cast<PyObject* const*>(static_cast<const char*>(objetos_.data()) +
                                                         static_cast<py::ssize_t>(i) * objetos_.strides(0));
-      return CeldaObjeto(o, nulos_, texto_);
+      // pandas' reader gives equal texts of neighbouring rows as one object
+      if (o != ultimo_) ultimo_ = o, celda_ = CeldaObjeto(o, nulos_, texto_);
+      return celda_;
     }
     const CeldaMemoria c = numeros_->Celda(i);
     if (!categorica_) return c;
@@ -165,6 +167,8 @@ class ColumnaPy : public talvero::ColumnaMemoria {
   bool categorica_ = false;
   std::vector<std::string> categorias_;
   mutable std::string texto_;  // the text of an object that is no str
+  mutable PyObject* ultimo_ = nullptr;
+  mutable CeldaMemoria celda_;  // ultimo_'s
 };
 
 // A typed table as (name, class, values) tuples: float64 arrays (NaN for
