@@ -28,18 +28,6 @@ niveles_de <- function(niveles) {
   list(n, vapply(partes, `[`, "", 1), vapply(partes, `[`, "", 2))
 }
 
-# Columns of texts as UTF-8, factor levels too; the rest as it is.
-en_utf8 <- function(datos) {
-  datos <- as.list(datos)
-  for (i in seq_along(datos)) {
-    x <- datos[[i]]
-    if (is.factor(x)) levels(x) <- enc2utf8(levels(x))
-    else if (is.character(x)) x <- enc2utf8(x)
-    datos[i] <- list(x)
-  }
-  datos
-}
-
 filas_de <- function(datos) {
   if (is.data.frame(datos)) return(nrow(datos))
   if (length(datos) == 0) return(0L)
@@ -113,9 +101,10 @@ indices <- function(datos, por = NULL, partido = "party", votos = "votes", escan
     etiquetas <- enc2utf8(names(posiciones))
     valores <- as.numeric(posiciones)
   }
-  resultado(.indices(en_utf8(datos), as.integer(filas_de(datos)), "datos", partido, votos,
+  resultado(.indices(as.list(datos), as.integer(filas_de(datos)), "datos", partido, votos,
                      if (is.null(escanos)) "" else escanos, !missing(escanos), n[[1]], n[[2]], n[[3]],
-                     if (is.null(por)) "" else por, isTRUE(sumar_duplicados), etiquetas, valores, pais))
+                     if (is.null(por)) "" else por, isTRUE(sumar_duplicados), etiquetas, valores, pais,
+                     isTRUE(l10n_info()[["UTF-8"]])))
 }
 
 #' The tables of a working directory

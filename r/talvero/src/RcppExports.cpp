@@ -11,8 +11,8 @@ Rcpp::Rostream<false>& Rcpp::Rcerr = Rcpp::Rcpp_cerr_get();
 #endif
 
 // Indices
-SEXP Indices(Rcpp::List datos, int filas, std::string nombre, std::string partido, std::string votos, std::string escanos, bool escanos_dado, Rcpp::CharacterVector nivel, Rcpp::CharacterVector codigo, Rcpp::CharacterVector nombre_nivel, std::string por, bool sumar_duplicados, Rcpp::CharacterVector etiquetas, Rcpp::NumericVector posiciones, std::string pais);
-RcppExport SEXP _talvero_Indices(SEXP datosSEXP, SEXP filasSEXP, SEXP nombreSEXP, SEXP partidoSEXP, SEXP votosSEXP, SEXP escanosSEXP, SEXP escanos_dadoSEXP, SEXP nivelSEXP, SEXP codigoSEXP, SEXP nombre_nivelSEXP, SEXP porSEXP, SEXP sumar_duplicadosSEXP, SEXP etiquetasSEXP, SEXP posicionesSEXP, SEXP paisSEXP) {
+SEXP Indices(Rcpp::List datos, int filas, std::string nombre, std::string partido, std::string votos, std::string escanos, bool escanos_dado, Rcpp::CharacterVector nivel, Rcpp::CharacterVector codigo, Rcpp::CharacterVector nombre_nivel, std::string por, bool sumar_duplicados, Rcpp::CharacterVector etiquetas, Rcpp::NumericVector posiciones, std::string pais, bool nativa_utf8);
+RcppExport SEXP _talvero_Indices(SEXP datosSEXP, SEXP filasSEXP, SEXP nombreSEXP, SEXP partidoSEXP, SEXP votosSEXP, SEXP escanosSEXP, SEXP escanos_dadoSEXP, SEXP nivelSEXP, SEXP codigoSEXP, SEXP nombre_nivelSEXP, SEXP porSEXP, SEXP sumar_duplicadosSEXP, SEXP etiquetasSEXP, SEXP posicionesSEXP, SEXP paisSEXP, SEXP nativa_utf8SEXP) {
 BEGIN_RCPP
     Rcpp::RObject rcpp_result_gen;
     Rcpp::RNGScope rcpp_rngScope_gen;
@@ -31,7 +31,8 @@ BEGIN_RCPP
     Rcpp::traits::input_parameter< Rcpp::CharacterVector >::type etiquetas(etiquetasSEXP);
     Rcpp::traits::input_parameter< Rcpp::NumericVector >::type posiciones(posicionesSEXP);
     Rcpp::traits::input_parameter< std::string >::type pais(paisSEXP);
-    rcpp_result_gen = Rcpp::wrap(Indices(datos, filas, nombre, partido, votos, escanos, escanos_dado, nivel, codigo, nombre_nivel, por, sumar_duplicados, etiquetas, posiciones, pais));
+    Rcpp::traits::input_parameter< bool >::type nativa_utf8(nativa_utf8SEXP);
+    rcpp_result_gen = Rcpp::wrap(Indices(datos, filas, nombre, partido, votos, escanos, escanos_dado, nivel, codigo, nombre_nivel, por, sumar_duplicados, etiquetas, posiciones, pais, nativa_utf8));
     return rcpp_result_gen;
 END_RCPP
 }
@@ -59,7 +60,7 @@ END_RCPP
 }
 
 static const R_CallMethodDef CallEntries[] = {
-    {"_talvero_Indices", (DL_FUNC) &_talvero_Indices, 15},
+    {"_talvero_Indices", (DL_FUNC) &_talvero_Indices, 16},
     {"_talvero_LeerDirectorio", (DL_FUNC) &_talvero_LeerDirectorio, 1},
     {"_talvero_Columnas", (DL_FUNC) &_talvero_Columnas, 1},
     {NULL, NULL, 0}

@@ -19,10 +19,12 @@ namespace {
 using talvero::CeldaMemoria;
 
 // A column of R: integers (a factor: codes into its levels), doubles
-// (bit64's integer64 as whole numbers), logicals or strings.
+// (bit64's integer64 as whole numbers), logicals or strings. Strings are
+// read in place; only those in another encoding are translated to UTF-8
+// (into R's memory of this call).
 class ColumnaR : public talvero::ColumnaMemoria {
  public:
-  explicit ColumnaR(SEXP x) : x_(x) {
+  ColumnaR(SEXP x, bool nativa_utf8) : x_(x), nativa_utf8_(nativa_utf8) {
     if (Rf_isFactor(x)) niveles_ = Rf_getAttrib(x, R_LevelsSymbol);
     entero64_ = TYPEOF(x) == REALSXP && Rf_inherits(x, "integer64");
   }
@@ -64,16 +66,21 @@ class ColumnaR : public talvero::ColumnaMemoria {
   }
 
  private:
-  // The strings were made UTF-8 (enc2utf8) before the call.
-  static CeldaMemoria Texto(SEXP s) {
+  CeldaMemoria Texto(SEXP s) const {
     CeldaMemoria c;
     if (s == NA_STRING) return c;
     c.tipo = CeldaMemoria::Tipo::Texto;
-    c.texto = std::string_view(CHAR(s), static_cast<std::size_t>(LENGTH(s)));
+    const cetype_t e = Rf_getCharCE(s);
+    // bytes are taken as they are, and refused when not UTF-8
+    if (e == CE_UTF8 || e == CE_BYTES || (e == CE_NATIVE && nativa_utf8_))
+      c.texto = std::string_view(CHAR(s), static_cast<std::size_t>(LENGTH(s)));
+    else
+      c.texto = Rf_translateCharUTF8(s);
     return c;
   }
 
   SEXP x_;
+  bool nativa_utf8_;
   SEXP niveles_ = R_NilValue;
   bool entero64_ = false;
 };
@@ -150,14 +157,14 @@ SEXP Indices(Rcpp::List datos, int filas, std::string nombre, std::string partid
              std::string escanos, bool escanos_dado, Rcpp::CharacterVector nivel,
              Rcpp::CharacterVector codigo, Rcpp::CharacterVector nombre_nivel, std::string por,
              bool sumar_duplicados, Rcpp::CharacterVector etiquetas, Rcpp::NumericVector posiciones,
-             std::string pais) {
+             std::string pais, bool nativa_utf8) {
   return Proteger([&]() -> SEXP {
     talvero::PeticionIndices p;
     p.nombre = nombre;
     Rcpp::CharacterVector nombres = datos.names();
     for (R_xlen_t i = 0; i < nombres.size(); ++i) p.columnas.push_back(Texto(nombres[i]));
     p.filas = static_cast<std::size_t>(filas);
-    p.abrir = [&datos, &p](std::size_t i) -> std::unique_ptr<talvero::ColumnaMemoria> {
+    p.abrir = [&datos, &p, nativa_utf8](std::size_t i) -> std::unique_ptr<talvero::ColumnaMemoria> {
       SEXP x = datos[static_cast<R_xlen_t>(i)];
       const int t = TYPEOF(x);
       if (t != INTSXP && t != REALSXP && t != LGLSXP && t != STRSXP)
@@ -167,7 +174,7 @@ SEXP Indices(Rcpp::List datos, int filas, std::string nombre, std::string partid
       if (static_cast<std::size_t>(Rf_xlength(x)) != p.filas)
         throw talvero::Rechazo(p.nombre, 0, static_cast<long>(i) + 1, "la columna no tiene tantas filas como la tabla",
                                p.columnas[i]);
-      return std::make_unique<ColumnaR>(x);
+      return std::make_unique<ColumnaR>(x, nativa_utf8);
     };
     p.c.partido = partido;
     p.c.votos = votos;

@@ -41,6 +41,10 @@ test_that("factores y textos dan lo mismo; el orden de las filas no cambia nada"
   set.seed(7)
   expect_identical(indices(d[sample(nrow(d)), ], por = "Prov"), r)
   expect_identical(indices(as.list(d), por = "Prov"), r)
+  l <- d
+  l$district_name <- iconv(l$district_name, "UTF-8", "latin1")
+  expect_true("latin1" %in% Encoding(l$district_name))
+  expect_identical(indices(l, por = "Prov"), r)
 })
 
 test_that("los códigos que no son números son textos, como en read.csv", {
