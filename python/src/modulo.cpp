@@ -7,6 +7,8 @@
 #include <pybind11/stl.h>
 
 #include <cmath>
+#include <map>
+#include <optional>
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -207,6 +209,38 @@ py::dict Resultado(talvero::TablaTipada t) {
   return d;
 }
 
+// The data frame and how to read it, from the dict the Python functions make
+// (_tabla in talvero/__init__.py); it keeps what the columns are read with.
+class Lectura {
+ public:
+  Lectura(const py::dict& t, talvero::PeticionTabla& p) : columna_(t["columna"].cast<py::function>()) {
+    for (const py::handle n : t["nulos"].cast<py::tuple>()) nulos_.push_back(n.ptr());
+    p.nombre = "df";
+    p.columnas = t["columnas"].cast<std::vector<std::string>>();
+    p.filas = t["filas"].cast<std::size_t>();
+    p.abrir = [this, &p](std::size_t i) -> std::unique_ptr<talvero::ColumnaMemoria> {
+      const py::tuple c = columna_(i);
+      if (c.size() == 1)
+        throw talvero::Rechazo(p.nombre, 0, static_cast<long>(i) + 1, c[0].cast<std::string>(), p.columnas[i]);
+      return std::make_unique<ColumnaPy>(c, nulos_);
+    };
+    p.c.partido = t["partido"].cast<std::string>();
+    p.c.votos = t["votos"].cast<std::string>();
+    p.c.escanos = t["escanos"].cast<std::string>();
+    p.escanos_dado = t["escanos_dado"].cast<bool>();
+    for (const auto& [n, c, nn] : t["niveles"].cast<std::vector<std::tuple<std::string, std::string, std::string>>>())
+      p.c.niveles.push_back({n, c, nn});
+    p.c.argumento = [](const std::string& a) {
+      return a == "sumar_duplicados" ? std::string("sumar_duplicados=True") : a;
+    };
+    p.sumar_duplicados = t["sumar_duplicados"].cast<bool>();
+  }
+
+ private:
+  py::function columna_;
+  std::vector<PyObject*> nulos_;
+};
+
 }  // namespace
 
 PYBIND11_MODULE(_talvero, m) {
@@ -218,51 +252,34 @@ PYBIND11_MODULE(_talvero, m) {
       PyErr_SetString(PyExc_ValueError, e.what());
     }
   });
-  m.def(
-      "indices",
-      [](const std::string& nombre, const std::vector<std::string>& columnas, std::size_t filas,
-         const py::function& columna, const py::tuple& nulos, const std::string& partido, const std::string& votos,
-         const std::string& escanos, bool escanos_dado,
-         const std::vector<std::tuple<std::string, std::string, std::string>>& niveles, const std::string& por,
-         bool sumar_duplicados, const std::vector<std::string>& etiquetas, const std::vector<double>& posiciones,
-         const std::string& pais) {
-        talvero::PeticionIndices p;
-        p.nombre = nombre;
-        p.columnas = columnas;
-        p.filas = filas;
-        std::vector<PyObject*> sin_valor;
-        for (const py::handle n : nulos) sin_valor.push_back(n.ptr());
-        p.abrir = [&](std::size_t i) -> std::unique_ptr<talvero::ColumnaMemoria> {
-          const py::tuple t = columna(i);
-          if (t.size() == 1)
-            throw talvero::Rechazo(nombre, 0, static_cast<long>(i) + 1, t[0].cast<std::string>(), columnas[i]);
-          return std::make_unique<ColumnaPy>(t, sin_valor);
-        };
-        p.c.partido = partido;
-        p.c.votos = votos;
-        p.c.escanos = escanos;
-        p.escanos_dado = escanos_dado;
-        for (const auto& [n, c, nn] : niveles) p.c.niveles.push_back({n, c, nn});
-        p.c.argumento = [](const std::string& a) {
-          return a == "sumar_duplicados" ? std::string("sumar_duplicados=True") : a;
-        };
-        p.por = por;
-        p.sumar_duplicados = sumar_duplicados;
-        p.o.posiciones = talvero::PosicionesDe("posiciones", etiquetas, posiciones);
-        p.o.pais = pais;
-        return Resultado(talvero::IndicesDeColumnas(p));
-      });
+  m.def("indices", [](const py::dict& tabla, const std::string& por, const std::vector<std::string>& etiquetas,
+                      const std::vector<double>& posiciones, const std::string& pais) {
+    talvero::PeticionIndices p;
+    Lectura l(tabla, p);
+    p.por = por;
+    p.o.posiciones.por_etiqueta = talvero::PosicionesDe("posiciones", etiquetas, posiciones);
+    p.o.pais = pais;
+    return Resultado(talvero::IndicesDeColumnas(p));
+  });
+  m.def("regionalismo", [](const py::dict& tabla, const std::vector<std::string>& par, double pane,
+                           const std::optional<std::vector<std::string>>& pane_lista,
+                           const std::map<std::string, std::string>& clases, const std::string& pais) {
+    talvero::PeticionRegionalismo p;
+    Lectura l(tabla, p);
+    if (par.size() == 2) p.superior = par[0], p.inferior = par[1];
+    p.o.pane = pane;
+    if (pane_lista) {
+      p.o.pane_lista.emplace();
+      for (const std::string& e : *pane_lista) p.o.pane_lista->por_etiqueta[e] = true;
+    }
+    for (const auto& [e, c] : clases) p.o.clases.por_etiqueta[e] = c;
+    p.o.pais = pais;
+    return Resultado(talvero::RegionalismoDeColumnas(p));
+  });
   m.def("leer_directorio", [](const std::string& dir) {
     py::list l;
     for (talvero::TablaTipada& t : talvero::TablasDeDirectorio(dir)) l.append(Resultado(std::move(t)));
     return l;
   });
-  m.def("columnas", [](const std::string& tabla) {
-    const std::vector<talvero::Columna>& c = tabla == "volatilidad"    ? talvero::ColumnasVolatilidad()
-                                             : tabla == "regionalismo" ? talvero::ColumnasRegionalismo()
-                                                                       : talvero::ColumnasVector();
-    py::list l;
-    for (const talvero::Columna& x : c) l.append(py::make_tuple(x.nombre, x.etiqueta));
-    return l;
-  });
+  m.def("valores", [] { return Resultado(talvero::ATablaTipada(talvero::TablaValores())); });
 }

@@ -1,12 +1,12 @@
 """talvero: indices of election results, from pandas.
 
-The 46 indices of the talvero command (disproportionality, bias,
+The indices of the talvero command (disproportionality, bias,
 fragmentation, concentration, competitiveness, numbers of parties,
 polarization) of every unit of a results table held in a DataFrame,
 computed by the same C++ library, and the tables of a working directory of
 the level programs. What every column means, its formula and source, is in
 the suite's indices.md (<prefix>/share/doc/talvero/indices.md);
-columnas() lists the names and labels.
+valores() lists them.
 """
 import os
 import warnings
@@ -16,10 +16,17 @@ import pandas as pd
 
 from . import _talvero
 
-__all__ = ['indices', 'leer_directorio', 'columnas', 'AvisoTalvero']
+__all__ = ['indices', 'regionalismo', 'leer_directorio', 'valores', 'AvisoTalvero']
 
 _NULOS = (pd.NA, pd.NaT)
 _NIVELES = {'Region': 'region_code:region_name', 'Prov': 'district_code:district_name'}
+
+
+class _Escanos(str):
+    """The default seats column, told apart from one given by name."""
+
+
+_ESCANOS = _Escanos('seats')
 
 
 class AvisoTalvero(UserWarning):
@@ -76,16 +83,38 @@ def _marco(t):
     return pd.DataFrame(datos, index=pd.RangeIndex(t['filas']))
 
 
+def _tabla(df, partido, votos, escanos, escanos_dado, niveles, sumar_duplicados):
+    """The data frame and how to read it, for the C++ side."""
+    if not isinstance(df, pd.DataFrame):
+        df = pd.DataFrame(df)
+    return {'columnas': [str(c) for c in df.columns], 'filas': len(df),
+            'columna': lambda i: _columna(df.iloc[:, i]), 'nulos': _NULOS, 'partido': partido, 'votos': votos,
+            'escanos': '' if escanos is None else escanos, 'escanos_dado': escanos_dado,
+            'niveles': _niveles(niveles), 'sumar_duplicados': bool(sumar_duplicados)}
+
+
+def _por_etiqueta(x, columna, que):
+    """The labels and values of a dict, a Series or two columns of a DataFrame."""
+    if x is None:
+        return [], []
+    if isinstance(x, pd.DataFrame):
+        if not {'etiqueta', columna} <= set(x.columns):
+            raise ValueError('%s: faltan las columnas etiqueta y %s' % (que, columna))
+        return [str(e) for e in x['etiqueta']], list(x[columna])
+    x = dict(x)
+    return [str(e) for e in x], list(x.values())
+
+
 def _avisos(t):
     for a in t['avisos']:
         warnings.warn(a, AvisoTalvero, stacklevel=3)
 
 
-def indices(df, por=None, partido='party', votos='votes', escanos='seats', niveles=_NIVELES,
+def indices(df, por=None, partido='party', votos='votes', escanos=_ESCANOS, niveles=_NIVELES,
             posiciones=None, sumar_duplicados=False, pais='Total'):
     """The indices of every unit of a results table.
 
-    The 46 values of `talvero indices` for every unit of one level of a
+    The values of `talvero indices` for every unit of one level of a
     results table (one row per unit and party), computed by the same library
     and with the same reading rules: whole non-negative counts up to
     999 999 999 999, no seats without votes, no empty label or code, one unit
@@ -124,9 +153,11 @@ def indices(df, por=None, partido='party', votos='votes', escanos='seats', nivel
     pandas.DataFrame
         The columns of indices.csv: ``nivel``, ``nombre_nivel``,
         ``codigo_0`` ... (Int64, NA below the unit's level; str when a code
-        is not a whole number), ``nombre``, ``votos``, ``escanos``,
-        ``tipo_distrito`` and the 46 values (float64, NaN where a value
-        cannot be computed; see columnas()), one row per unit in the order of
+        is not a whole number), ``nombre``, ``nombre_corto`` (the name the
+        suite's files give the unit), ``votos``, ``escanos``,
+        ``tipo_distrito`` and the values (float64, NaN where a value cannot
+        be computed; int64 a party's row and the flags; see valores()), one
+        row per unit in the order of
         their codes. Each number is the double of the 6-byte value the
         programs store, equal digit for digit to what `talvero indices`
         writes.
@@ -144,33 +175,69 @@ def indices(df, por=None, partido='party', votos='votes', escanos='seats', nivel
     0      A  1.92
     1      B  1.72
     """
-    if not isinstance(df, pd.DataFrame):
-        df = pd.DataFrame(df)
-    nombres = [str(c) for c in df.columns]
-    if posiciones is None:
-        etiquetas, valores = [], []
-    elif isinstance(posiciones, pd.DataFrame):
-        if not {'etiqueta', 'posicion'} <= set(posiciones.columns):
-            raise ValueError('posiciones: faltan las columnas etiqueta y posicion')
-        etiquetas = [str(e) for e in posiciones['etiqueta']]
-        valores = pd.to_numeric(posiciones['posicion']).astype('float64').tolist()
-    else:
-        posiciones = dict(posiciones)
-        etiquetas = [str(e) for e in posiciones]
-        valores = [float(v) for v in posiciones.values()]
-    t = _talvero.indices(
-        'df', nombres, len(df), lambda i: _columna(df.iloc[:, i]), _NULOS, partido, votos,
-        '' if escanos is None else escanos, escanos != 'seats', _niveles(niveles),
-        '' if por is None else str(por), bool(sumar_duplicados), etiquetas, valores, pais)
-    _avisos(t)
-    return _marco(t)
+    t = _tabla(df, partido, votos, escanos, escanos is not _ESCANOS, niveles, sumar_duplicados)
+    etiquetas, valores = _por_etiqueta(posiciones, 'posicion', 'posiciones')
+    try:
+        valores = [float(v) for v in valores]
+    except (TypeError, ValueError) as e:
+        raise ValueError('posiciones: %s' % e) from None
+    r = _talvero.indices(t, '' if por is None else str(por), etiquetas, valores, pais)
+    _avisos(r)
+    return _marco(r)
+
+
+def regionalismo(df, par=None, partido='party', votos='votes', escanos=_ESCANOS, niveles=_NIVELES, pane=75,
+                 pane_lista=None, clases=None, sumar_duplicados=False, pais='Total'):
+    """Electoral regionalism of every pair of units of a results table.
+
+    The values of `talvero regionalismo`, computed by the same library: for
+    every pair of levels (the whole table and the levels of `niveles`), or
+    the one pair `par`, every unit of the lower level against the unit of
+    the upper level that holds it (VRta, VRtaD, VRDe) and against the mean
+    of that unit's lower units (VRD), with the upper unit's PANE vote
+    (pane_superior), as dimnivel computes them. The table is read as by
+    indices(), with the same arguments.
+
+    Parameters
+    ----------
+    par : (str, str), optional
+        The two levels compared, the upper first: ``("Region", "Prov")``
+        (names in `niveles` or code columns, the whole table by its name
+        `pais`); None for every pair.
+    pane : float
+        PANE a party with votes in fewer than `pane` % of the units of the
+        finest level, as `talvero preparar` marks them.
+    pane_lista : list of str, optional
+        Exactly the PANE parties (their labels), instead of `pane`.
+    clases : dict, pandas.Series or DataFrame, optional
+        The class of each party: label -> class, or a DataFrame with columns
+        ``etiqueta`` and ``clase``; the parties of one class are one party.
+
+    Returns
+    -------
+    pandas.DataFrame
+        The columns of regionalismo.csv: the upper unit's (ending in
+        ``_superior``), the lower unit's (``_inferior``), ``pane_superior``
+        and the values, with the dtypes of indices().
+    """
+    t = _tabla(df, partido, votos, escanos, escanos is not _ESCANOS, niveles, sumar_duplicados)
+    if par is not None and (len(par) != 2 or not all(isinstance(n, str) for n in par)):
+        raise ValueError('par: los dos niveles, el superior primero: ("Region", "Prov")')
+    if not 0 <= pane <= 100:
+        raise ValueError('pane: un porcentaje de 0 a 100')
+    etiquetas, c = _por_etiqueta(clases, 'clase', 'clases')
+    r = _talvero.regionalismo(t, [] if par is None else list(par), float(pane),
+                              None if pane_lista is None else [str(e) for e in pane_lista],
+                              dict(zip(etiquetas, [str(x) for x in c])), pais)
+    _avisos(r)
+    return _marco(r)
 
 
 def leer_directorio(dir, desde=None):
     """The tables of a working directory.
 
     What `talvero exportar` writes from a working directory of the level
-    programs, read by the same code: ``indices`` (the 46 values of every unit
+    programs, read by the same code: ``indices`` (the values of every unit
     of every level, from dimnivel), ``regionalismo`` (every pair of an upper
     and a lower unit) and, when volnivel wrote there, ``volatilidad``; each
     when it has rows.
@@ -200,10 +267,11 @@ def leer_directorio(dir, desde=None):
     return {t['nombre']: _marco(t) for t in tablas}
 
 
-def columnas(tabla='indices'):
-    """The value columns of a table (``indices``: the 46 values,
-    ``volatilidad`` or ``regionalismo``) and their Spanish labels, as a
-    DataFrame with columns ``nombre`` and ``etiqueta``."""
-    if tabla not in ('indices', 'volatilidad', 'regionalismo'):
-        raise ValueError('tabla: indices, volatilidad o regionalismo')
-    return pd.DataFrame(_talvero.columnas(tabla), columns=['nombre', 'etiqueta'])
+def valores():
+    """The list of values: every value the suite writes into its tables, as
+    `talvero valores` lists it, one row per value with its column name
+    (``nombre``), the code over its column in the level reports, its Spanish
+    label, group, unit, the tables it is a column of, its level file and
+    position there, when it is NA and its entry in the reference
+    (indices.md)."""
+    return _marco(_talvero.valores())

@@ -20,26 +20,30 @@ def test_valores_de_talvero_indices_en_noviembre_de_2019(por):
     opciones = ['--posiciones', pos] + (['--por', por] if por else [])
     r = talvero.indices(pd.read_csv(nov2019()), por=por, posiciones=pd.read_csv(pos))
     igual_cli(r, indices_cli(nov2019(), *opciones))
-    assert [str(t) for t in r.dtypes[:9]] == ['int64', 'object', 'Int64', 'Int64', 'Int64', 'object', 'int64',
-                                              'int64', 'int64']
+    assert [str(t) for t in r.dtypes[:10]] == ['int64', 'object', 'Int64', 'Int64', 'Int64', 'object', 'object',
+                                               'int64', 'int64', 'int64']
+
+
+COLUMNA = {'LSq': 'Gmc', 'ENEP': 'N_e', 'ENPP': 'N_p'}
 
 
 @con_cli
 @pytest.mark.parametrize('eleccion', ['uk2010', 'ca2011', 'no2009', 'no2013'])
 def test_valores_fuera_de_espana_y_publicados(eleccion):
     mundo = os.path.join(DATOS, 'mundo')
-    if not os.path.isdir(mundo):
-        pytest.skip('sin las tablas de shared/data/world')
     f = os.path.join(mundo, eleccion + '.csv')
     d = pd.read_csv(f)
-    niveles = {'Cst': ('cst', 'cst_n')}
+    # Norway: its counties only
+    noruega = eleccion.startswith('no')
+    niveles = {'Prov': ('district_code', 'district_name')} if noruega else talvero._NIVELES
+    opciones = (['--nivel', 'Prov=district_code:district_name'] if noruega else []) + ['--sumar-duplicados']
     total = talvero.indices(d, niveles=niveles, sumar_duplicados=True)
-    igual_cli(total, indices_cli(f, '--nivel', 'Cst=cst:cst_n', '--sumar-duplicados'))
-    igual_cli(talvero.indices(d, por='Cst', niveles=niveles, sumar_duplicados=True),
-              indices_cli(f, '--nivel', 'Cst=cst:cst_n', '--sumar-duplicados', '--por', 'Cst'))
+    igual_cli(total, indices_cli(f, *opciones))
+    igual_cli(talvero.indices(d, por='Prov', niveles=niveles, sumar_duplicados=True),
+              indices_cli(f, *opciones, '--por', 'Prov'))
     publicados = pd.read_csv(os.path.join(mundo, 'published.csv'))
     for _, p in publicados[publicados.election == eleccion].iterrows():
-        assert abs(total[p.column][0] - p.value) <= p.tolerance, p.column
+        assert abs(total[COLUMNA[p['index']]][0] - p.published) <= p.tolerance, p['index']
 
 
 @con_cli
@@ -149,10 +153,12 @@ def test_avisos():
         talvero.indices(d.iloc[:2].drop(columns='seats'), niveles=None, escanos=None)
 
 
-def test_columnas_y_ayuda():
-    c = talvero.columnas()
-    assert len(c) == 46
+def test_lista_de_valores_y_ayuda():
+    v = talvero.valores()
+    de_indices = v[v.tablas.str.contains('talvero indices', regex=False)].nombre.tolist()
     r = talvero.indices({'party': ['A', 'B'], 'votes': [1, 2], 'seats': [0, 1]}, niveles=None)
-    assert list(r.columns[-46:]) == c['nombre'].tolist()
-    assert c.set_index('nombre').loc['Gmc', 'etiqueta'] == 'Índice de cuadrados mínimos de Gallagher (%)'
+    assert list(r.columns[-len(de_indices):]) == de_indices
+    assert v.set_index('nombre').loc['Gmc', 'etiqueta'] == 'Índice de cuadrados mínimos de Gallagher (%)'
+    # a party's row and the flags are whole numbers, the measures floats
+    assert (r.Lmax_partido.dtype, r.Robu_ok.dtype, r.Gmc.dtype) == ('int64', 'int64', 'float64')
     assert 'sumar_duplicados' in talvero.indices.__doc__

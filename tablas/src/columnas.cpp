@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <limits>
 #include <stdexcept>
@@ -12,6 +13,7 @@
 #include "plataforma/listados.h"
 #include "plataforma/rechazo.h"
 #include "plataforma/texto.h"
+#include "valores/valores.h"
 
 namespace talvero {
 namespace {
@@ -20,14 +22,21 @@ constexpr double kNA = std::numeric_limits<double>::quiet_NaN();
 
 bool Empieza(const std::string& s, const char* prefijo) { return s.rfind(prefijo, 0) == 0; }
 
-ColumnaTipada::Clase ClaseDe(const std::string& nombre) {
+// A value of the list is a measure (a double) or a whole number (a party's
+// row, a flag). Of the other columns the codes may be texts; the counts of
+// a unit (nivel, votos, escanos, tipo_distrito, for the two units of a
+// regionalism row too) and the periods' labels are whole numbers (Tabla()
+// makes one that is not a Real); any other number is a Real.
+ColumnaTipada::Clase ClaseDe(std::string nombre) {
+  if (const Valor* v = BuscarValor(nombre))
+    return EsMedida(v->unidad) ? ColumnaTipada::Clase::Real : ColumnaTipada::Clase::Entero;
   if (Empieza(nombre, "codigo_")) return ColumnaTipada::Clase::Codigo;
-  for (const char* p : {"nivel", "votos", "escanos", "tipo_distrito", "periodo"})
-    if (nombre == p || Empieza(nombre, (std::string(p) + "_").c_str())) return ColumnaTipada::Clase::Entero;
-  // a party's number by votes, and whether a robust bias was computed
-  for (const char* s : {"_partido", "_ok"})
-    if (nombre.size() > std::strlen(s) && nombre.compare(nombre.size() - std::strlen(s), std::string::npos, s) == 0)
-      return ColumnaTipada::Clase::Entero;
+  if (Empieza(nombre, "periodo_")) return ColumnaTipada::Clase::Entero;
+  for (const char* sufijo : {"_superior", "_inferior"})
+    if (const auto k = nombre.rfind(sufijo); k != std::string::npos && k + std::strlen(sufijo) == nombre.size())
+      nombre.resize(k);
+  for (const Columna& c : ColumnasUnidadItem(0, 0))
+    if (!c.texto && c.nombre == nombre && !Empieza(nombre, "codigo_")) return ColumnaTipada::Clase::Entero;
   return ColumnaTipada::Clase::Real;
 }
 
@@ -129,16 +138,26 @@ std::unordered_map<std::string, long double> PosicionesDe(const std::string& nom
     if (!std::isfinite(x) || std::fabs(x) > 1e30)
       throw Rechazo(nombre, fila, 0, "posición no válida: «" + (std::isnan(x) ? "NA" : TextoReal(x)) + "»", "",
                     "fila");
-    if (auto [it, nuevo] = filas.emplace(etiquetas[i], fila); !nuevo)
+    if (auto [it, nuevo] = filas.emplace(etiquetas[i], fila); !nuevo && posiciones[it->second - 1] != x)
       throw Rechazo(nombre, fila, 0,
-                    "el partido «" + etiquetas[i] + "» ya tiene posición en la fila " + std::to_string(it->second),
+                    "«" + etiquetas[i] + "» ya tiene la posición " + TextoReal(posiciones[it->second - 1]) +
+                        " en la fila " + std::to_string(it->second),
                     "", "fila");
     p[etiquetas[i]] = R6(x);
   }
   return p;
 }
 
-TablaTipada IndicesDeColumnas(const PeticionIndices& p) {
+namespace {
+
+// The table `tabla` of the data frame of `p`: its columns looked for before
+// anything else (also in an empty table), the level read chosen by `nivel`,
+// the rows of `calcular` gathered into the columns of `columnas`.
+TablaTipada DeColumnas(const PeticionTabla& p, const std::string& tabla,
+                       const std::function<int(const std::vector<ColumnasNivel>&)>& nivel,
+                       const std::function<std::vector<Columna>(std::size_t)>& columnas,
+                       const std::function<std::vector<Aviso>(LectorUnidades&, const std::function<void(const Fila&)>&)>&
+                           calcular) {
   ColumnasResultados c = p.c;
   std::vector<std::string> avisos;
   if (!p.escanos_dado && !c.escanos.empty()) {
@@ -150,20 +169,45 @@ TablaTipada IndicesDeColumnas(const PeticionIndices& p) {
       c.escanos.clear();
     }
   }
-  // The columns are looked for before anything else, also in an empty table.
   auto abrir = [&] { return std::make_unique<FuenteColumnas>(p.nombre, p.columnas, p.filas, p.abrir, c); };
   const std::vector<ColumnasNivel> niveles = abrir()->Niveles();
-  const int nivel = NivelPorNombre(niveles, p.por);
-  Columnas columnas(ColumnasIndices(niveles.size()));
+  const int leido = nivel(niveles);
+  Columnas t(columnas(niveles.size()));
   if (p.filas > 0) {
     LectorUnidades lector([&]() -> std::unique_ptr<FuenteFilas> { return abrir(); }, true,
-                          [nivel](const auto&) { return nivel; }, p.sumar_duplicados);
-    for (const Aviso& a : CalcularIndices(lector, p.o, [&](const Fila& f) { columnas.Anadir(f); }))
+                          [leido](const auto&) { return leido; }, p.sumar_duplicados);
+    for (const Aviso& a : calcular(lector, [&](const Fila& f) { t.Anadir(f); }))
       avisos.push_back(p.nombre + ", fila " + std::to_string(a.linea) + ": " + a.texto);
   }
-  TablaTipada t = columnas.Tabla("indices");
-  t.avisos = std::move(avisos);
-  return t;
+  TablaTipada r = t.Tabla(tabla);
+  r.avisos = std::move(avisos);
+  return r;
+}
+
+}  // namespace
+
+TablaTipada IndicesDeColumnas(const PeticionIndices& p) {
+  return DeColumnas(
+      p, "indices", [&](const auto& niveles) { return NivelPorNombre(niveles, p.por); }, ColumnasIndices,
+      [&](LectorUnidades& l, const auto& fila) { return CalcularIndices(l, p.o, fila); });
+}
+
+TablaTipada RegionalismoDeColumnas(const PeticionRegionalismo& p) {
+  OpcionesRegionalismo o = p.o;
+  auto nivel = [&](const std::vector<ColumnasNivel>& niveles) {
+    if (niveles.empty()) throw std::invalid_argument("la tabla necesita al menos un nivel (niveles)");
+    if (!p.superior.empty() || !p.inferior.empty()) {
+      auto uno = [&](const std::string& n) { return MinusculaIgual(n, o.pais) ? -1 : NivelPorNombre(niveles, n); };
+      const int i = uno(p.superior), j = uno(p.inferior);
+      if (i >= j)
+        throw std::invalid_argument("«" + p.superior + "», «" + p.inferior +
+                                    "»: el nivel superior va primero y los dos son distintos");
+      o.pares = {{i, j}};
+    }
+    return static_cast<int>(niveles.size()) - 1;  // read at the finest level
+  };
+  return DeColumnas(p, "regionalismo", nivel, ColumnasRegionalismoTabla,
+                    [&](LectorUnidades& l, const auto& fila) { return CalcularRegionalismo(l, o, fila); });
 }
 
 }  // namespace talvero

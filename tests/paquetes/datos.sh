@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The data the package tests share, into DIR: the tables outside Spain in
-# the long layout (mundo/), the example's working directory of November 2019
+# the long layout (mundo/, by tests/apoyo/mundo.py) with their published
+# values, the example's working directory of November 2019
 # after dimnivel and volnivel (niveles/nov2019) and the example's party positions under
 # the table's labels (posiciones.csv).
 #   datos.sh BIN_DIR DIR
@@ -10,16 +11,11 @@ dir=$2
 aqui=$(cd "$(dirname "$0")" && pwd)
 raiz=$(cd "$aqui/../.." && pwd)
 rm -rf "$dir"
-mkdir -p "$dir"
-# shared/ lies beside the clone (TALVERO_COMPARTIDO names another place).
-mundo=${TALVERO_COMPARTIDO:-$raiz/../shared}/data/world
-[ -d "$mundo" ] || mundo=/work/shared/data/world
-if [ -d "$mundo" ]; then
-  mkdir "$dir/mundo"
-  python3 "$aqui/mundo.py" "$mundo" "$dir/mundo"
-else
-  echo "no shared/data/world: the tables outside Spain are not compared"
-fi
+mkdir -p "$dir/mundo"
+for e in uk2010 ca2011 no2009 no2013; do
+  python3 "$raiz/tests/apoyo/mundo.py" $e "$raiz/tests/datos/world" "$dir/mundo/$e.csv"
+done
+cp "$raiz/tests/datos/world/published.csv" "$dir/mundo/"
 BIN=$bin EJEMPLOS=$raiz/examples SALIDA=$dir bash "$raiz/examples/pasos/30-preparacion.sh" >/dev/null
 for paso in 40-dimnivel 50-volnivel; do
   BIN=$bin EJEMPLOS=$raiz/examples SALIDA=$dir bash "$raiz/examples/pasos/$paso.sh" >/dev/null

@@ -6,7 +6,7 @@
 #' same C++ library, and the tables of a working directory of the level
 #' programs. What every column means, its formula and source, is in the
 #' suite's \file{indices.md} (\file{<prefix>/share/doc/talvero/indices.md});
-#' [columnas()] lists the names and labels.
+#' [valores()] lists them.
 #'
 #' @keywords internal
 #' @useDynLib talvero, .registration = TRUE
@@ -28,10 +28,27 @@ niveles_de <- function(niveles) {
   list(n, vapply(partes, `[`, "", 1), vapply(partes, `[`, "", 2))
 }
 
-filas_de <- function(datos) {
-  if (is.data.frame(datos)) return(nrow(datos))
-  if (length(datos) == 0) return(0L)
-  length(datos[[1]])
+# The data frame and how to read it, for the C++ side.
+tabla_de <- function(datos, partido, votos, escanos, escanos_dado, niveles, sumar_duplicados) {
+  if (!is.list(datos)) stop("datos: se espera un data frame", call. = FALSE)
+  filas <- if (is.data.frame(datos)) nrow(datos) else if (length(datos) == 0) 0L else length(datos[[1]])
+  n <- niveles_de(niveles)
+  list(datos = as.list(datos), filas = as.integer(filas), partido = partido, votos = votos,
+       escanos = if (is.null(escanos)) "" else escanos, escanos_dado = escanos_dado,
+       nivel = n[[1]], codigo = n[[2]], nombre = n[[3]], sumar_duplicados = isTRUE(sumar_duplicados),
+       utf8 = isTRUE(l10n_info()[["UTF-8"]]))
+}
+
+# The labels and values of a named vector, or of two columns of a data frame.
+por_etiqueta <- function(x, columna, como, que) {
+  if (is.null(x)) return(list(character(), como(character())))
+  if (is.data.frame(x)) {
+    if (!all(c("etiqueta", columna) %in% names(x)))
+      stop(que, ": faltan las columnas etiqueta y ", columna, call. = FALSE)
+    return(list(enc2utf8(as.character(x$etiqueta)), como(x[[columna]])))
+  }
+  if (is.null(names(x))) stop(que, ": un vector con nombres (las etiquetas)", call. = FALSE)
+  list(enc2utf8(names(x)), como(x))
 }
 
 resultado <- function(r) {
@@ -43,7 +60,7 @@ resultado <- function(r) {
 
 #' The indices of every unit of a results table
 #'
-#' The 46 values of `talvero indices` for every unit of one level of a
+#' The values of `talvero indices` for every unit of one level of a
 #' results table (one row per unit and party), computed by the same library
 #' and with the same reading rules: whole non-negative counts up to
 #' 999 999 999 999, no seats without votes, no empty label or code, one unit
@@ -71,8 +88,9 @@ resultado <- function(r) {
 #' @param pais The name of the whole table (level 0).
 #' @return A data frame with the columns of `indices.csv`: `nivel`,
 #'   `nombre_nivel`, `codigo_0` ... (integers, `NA` below the unit's level;
-#'   texts when a code is not a whole number), `nombre`, `votos`, `escanos`,
-#'   `tipo_distrito` and the 46 values (see [columnas()]), one row per unit in
+#'   texts when a code is not a whole number), `nombre`,
+#'   `nombre_corto` (the name the suite's files give the unit), `votos`,
+#'   `escanos`, `tipo_distrito` and the values (see [valores()]), one row per unit in
 #'   the order of their codes; a value that cannot be computed is `NA`.
 #'   Each number is the double of the 6-byte value the programs store, equal
 #'   digit for digit to what `talvero indices` writes. Units without votes
@@ -86,31 +104,57 @@ resultado <- function(r) {
 indices <- function(datos, por = NULL, partido = "party", votos = "votes", escanos = "seats",
                     niveles = c(Region = "region_code:region_name", Prov = "district_code:district_name"),
                     posiciones = NULL, sumar_duplicados = FALSE, pais = "Total") {
-  if (!is.list(datos)) stop("datos: se espera un data frame", call. = FALSE)
-  n <- niveles_de(niveles)
-  if (is.null(posiciones)) {
-    etiquetas <- character()
-    valores <- numeric()
-  } else if (is.data.frame(posiciones)) {
-    if (!all(c("etiqueta", "posicion") %in% names(posiciones)))
-      stop("posiciones: faltan las columnas etiqueta y posicion", call. = FALSE)
-    etiquetas <- enc2utf8(as.character(posiciones$etiqueta))
-    valores <- as.numeric(posiciones$posicion)
-  } else {
-    if (is.null(names(posiciones))) stop("posiciones: un vector con nombres (las etiquetas)", call. = FALSE)
-    etiquetas <- enc2utf8(names(posiciones))
-    valores <- as.numeric(posiciones)
-  }
-  resultado(.indices(as.list(datos), as.integer(filas_de(datos)), "datos", partido, votos,
-                     if (is.null(escanos)) "" else escanos, !missing(escanos), n[[1]], n[[2]], n[[3]],
-                     if (is.null(por)) "" else por, isTRUE(sumar_duplicados), etiquetas, valores, pais,
-                     isTRUE(l10n_info()[["UTF-8"]])))
+  t <- tabla_de(datos, partido, votos, escanos, !missing(escanos), niveles, sumar_duplicados)
+  p <- por_etiqueta(posiciones, "posicion", as.numeric, "posiciones")
+  resultado(.indices(t, if (is.null(por)) "" else por, p[[1]], p[[2]], pais))
+}
+
+#' Electoral regionalism of every pair of units of a results table
+#'
+#' The values of `talvero regionalismo`, computed by the same library: for
+#' every pair of levels (the whole table and the levels of `niveles`), or the
+#' one pair `par`, every unit of the lower level against the unit of the
+#' upper level that holds it (`VRta`, `VRtaD`, `VRDe`) and against the mean
+#' of that unit's lower units (`VRD`), with the upper unit's PANE vote
+#' (`pane_superior`), as dimnivel computes them. The table is read as by
+#' [indices()].
+#'
+#' @inheritParams indices
+#' @param par The two levels compared, the upper first: `c("Region",
+#'   "Prov")` (names in `niveles` or code columns, the whole table by its
+#'   name `pais`); `NULL` for every pair.
+#' @param pane PANE a party with votes in fewer than `pane` % of the units of
+#'   the finest level, as `talvero preparar` marks them.
+#' @param pane_lista Exactly the PANE parties (their labels), instead of
+#'   `pane`.
+#' @param clases The class of each party: a named character vector (names:
+#'   the labels) or a data frame with columns `etiqueta` and `clase`; the
+#'   parties of one class are one party. A label in no class is its own.
+#' @return A data frame with the columns of `regionalismo.csv`: the upper
+#'   unit's (ending in `_superior`), the lower unit's (`_inferior`),
+#'   `pane_superior` and the values, with the types of [indices()].
+#' @examples
+#' d <- data.frame(reg = c(1, 1, 1, 1), prov = c(1, 1, 2, 2), party = c("X", "R", "X", "R"),
+#'                 votes = c(600, 400, 900, 100), seats = c(2, 1, 3, 0))
+#' regionalismo(d, niveles = c(Reg = "reg", Prov = "prov"), par = c("Reg", "Prov"), pane_lista = "R")
+#' @export
+regionalismo <- function(datos, par = NULL, partido = "party", votos = "votes", escanos = "seats",
+                         niveles = c(Region = "region_code:region_name", Prov = "district_code:district_name"),
+                         pane = 75, pane_lista = NULL, clases = NULL, sumar_duplicados = FALSE, pais = "Total") {
+  t <- tabla_de(datos, partido, votos, escanos, !missing(escanos), niveles, sumar_duplicados)
+  if (!is.null(par) && (length(par) != 2 || !is.character(par)))
+    stop("par: los dos niveles, el superior primero: c(\"Region\", \"Prov\")", call. = FALSE)
+  if (!is.numeric(pane) || length(pane) != 1 || is.na(pane) || pane < 0 || pane > 100)
+    stop("pane: un porcentaje de 0 a 100", call. = FALSE)
+  c <- por_etiqueta(clases, "clase", function(x) enc2utf8(as.character(x)), "clases")
+  resultado(.regionalismo(t, if (is.null(par)) character() else par, pane,
+                          if (is.null(pane_lista)) NULL else enc2utf8(as.character(pane_lista)), c[[1]], c[[2]], pais))
 }
 
 #' The tables of a working directory
 #'
 #' What `talvero exportar` writes from a working directory of the level
-#' programs, read by the same code: `indices` (the 46 values of every unit
+#' programs, read by the same code: `indices` (the values of every unit
 #' of every level, from dimnivel), `regionalismo` (every pair of an upper and
 #' a lower unit) and, when volnivel wrote there, `volatilidad`; each when it
 #' has rows.
@@ -138,17 +182,22 @@ leer_directorio <- function(dir, desde = ".") {
   })
 }
 
-#' The value columns of a table and their labels
+#' The list of values
 #'
-#' @param tabla `"indices"` (the 46 values), `"volatilidad"` or
-#'   `"regionalismo"`.
-#' @return A data frame with the column names (`nombre`) and their Spanish
-#'   labels (`etiqueta`), as the Stata do-files of `talvero exportar` give
-#'   them.
+#' Every value the suite writes into its tables, as `talvero valores` lists
+#' it: one row per value with its column name (`nombre`), the code over its
+#' column in the level reports, its Spanish label, group, unit, the tables it
+#' is a column of, its level file and position there, when it is `NA` and its
+#' entry in the reference (`indices.md`).
+#'
+#' @return A data frame.
 #' @examples
-#' head(columnas("indices"))
+#' v <- valores()
+#' v[v$nombre %in% c("Gmc", "N_e"), c("nombre", "etiqueta", "unidad")]
 #' @export
-columnas <- function(tabla = c("indices", "volatilidad", "regionalismo")) {
-  tabla <- match.arg(tabla)
-  as.data.frame(.columnas(tabla), stringsAsFactors = FALSE)
+valores <- function() {
+  r <- .valores()
+  if (!is.null(r$error)) stop(r$error, call. = FALSE)
+  attr(r, "avisos") <- NULL
+  r
 }

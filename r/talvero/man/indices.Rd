@@ -44,8 +44,9 @@ finest level instead of refusing them.}
 \value{
 A data frame with the columns of `indices.csv`: `nivel`,
   `nombre_nivel`, `codigo_0` ... (integers, `NA` below the unit's level;
-  texts when a code is not a whole number), `nombre`, `votos`, `escanos`,
-  `tipo_distrito` and the 46 values (see [columnas()]), one row per unit in
+  texts when a code is not a whole number), `nombre`,
+  `nombre_corto` (the name the suite's files give the unit), `votos`,
+  `escanos`, `tipo_distrito` and the values (see [valores()]), one row per unit in
   the order of their codes; a value that cannot be computed is `NA`.
   Each number is the double of the 6-byte value the programs store, equal
   digit for digit to what `talvero indices` writes. Units without votes
@@ -53,7 +54,7 @@ A data frame with the columns of `indices.csv`: `nivel`,
   the Spanish message of `talvero indices`, naming the column and the row.
 }
 \description{
-The 46 values of `talvero indices` for every unit of one level of a
+The values of `talvero indices` for every unit of one level of a
 results table (one row per unit and party), computed by the same library
 and with the same reading rules: whole non-negative counts up to
 999 999 999 999, no seats without votes, no empty label or code, one unit

@@ -18,7 +18,7 @@ A named list of data frames, with the columns of the CSV tables of
 }
 \description{
 What `talvero exportar` writes from a working directory of the level
-programs, read by the same code: `indices` (the 46 values of every unit
+programs, read by the same code: `indices` (the values of every unit
 of every level, from dimnivel), `regionalismo` (every pair of an upper and
 a lower unit) and, when volnivel wrote there, `volatilidad`; each when it
 has rows.

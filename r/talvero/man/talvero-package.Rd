@@ -12,7 +12,7 @@ polarization) computed on a results table held in a data frame, by the
 same C++ library, and the tables of a working directory of the level
 programs. What every column means, its formula and source, is in the
 suite's \file{indices.md} (\file{<prefix>/share/doc/talvero/indices.md});
-[columnas()] lists the names and labels.
+[valores()] lists them.
 }
 \author{
 \strong{Maintainer}: Talvero developers \email{talvero@example.org}

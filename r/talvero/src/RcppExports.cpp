@@ -11,28 +11,34 @@ Rcpp::Rostream<false>& Rcpp::Rcerr = Rcpp::Rcpp_cerr_get();
 #endif
 
 // Indices
-SEXP Indices(Rcpp::List datos, int filas, std::string nombre, std::string partido, std::string votos, std::string escanos, bool escanos_dado, Rcpp::CharacterVector nivel, Rcpp::CharacterVector codigo, Rcpp::CharacterVector nombre_nivel, std::string por, bool sumar_duplicados, Rcpp::CharacterVector etiquetas, Rcpp::NumericVector posiciones, std::string pais, bool nativa_utf8);
-RcppExport SEXP _talvero_Indices(SEXP datosSEXP, SEXP filasSEXP, SEXP nombreSEXP, SEXP partidoSEXP, SEXP votosSEXP, SEXP escanosSEXP, SEXP escanos_dadoSEXP, SEXP nivelSEXP, SEXP codigoSEXP, SEXP nombre_nivelSEXP, SEXP porSEXP, SEXP sumar_duplicadosSEXP, SEXP etiquetasSEXP, SEXP posicionesSEXP, SEXP paisSEXP, SEXP nativa_utf8SEXP) {
+SEXP Indices(Rcpp::List tabla, std::string por, Rcpp::CharacterVector etiquetas, Rcpp::NumericVector posiciones, std::string pais);
+RcppExport SEXP _talvero_Indices(SEXP tablaSEXP, SEXP porSEXP, SEXP etiquetasSEXP, SEXP posicionesSEXP, SEXP paisSEXP) {
 BEGIN_RCPP
     Rcpp::RObject rcpp_result_gen;
     Rcpp::RNGScope rcpp_rngScope_gen;
-    Rcpp::traits::input_parameter< Rcpp::List >::type datos(datosSEXP);
-    Rcpp::traits::input_parameter< int >::type filas(filasSEXP);
-    Rcpp::traits::input_parameter< std::string >::type nombre(nombreSEXP);
-    Rcpp::traits::input_parameter< std::string >::type partido(partidoSEXP);
-    Rcpp::traits::input_parameter< std::string >::type votos(votosSEXP);
-    Rcpp::traits::input_parameter< std::string >::type escanos(escanosSEXP);
-    Rcpp::traits::input_parameter< bool >::type escanos_dado(escanos_dadoSEXP);
-    Rcpp::traits::input_parameter< Rcpp::CharacterVector >::type nivel(nivelSEXP);
-    Rcpp::traits::input_parameter< Rcpp::CharacterVector >::type codigo(codigoSEXP);
-    Rcpp::traits::input_parameter< Rcpp::CharacterVector >::type nombre_nivel(nombre_nivelSEXP);
+    Rcpp::traits::input_parameter< Rcpp::List >::type tabla(tablaSEXP);
     Rcpp::traits::input_parameter< std::string >::type por(porSEXP);
-    Rcpp::traits::input_parameter< bool >::type sumar_duplicados(sumar_duplicadosSEXP);
     Rcpp::traits::input_parameter< Rcpp::CharacterVector >::type etiquetas(etiquetasSEXP);
     Rcpp::traits::input_parameter< Rcpp::NumericVector >::type posiciones(posicionesSEXP);
     Rcpp::traits::input_parameter< std::string >::type pais(paisSEXP);
-    Rcpp::traits::input_parameter< bool >::type nativa_utf8(nativa_utf8SEXP);
-    rcpp_result_gen = Rcpp::wrap(Indices(datos, filas, nombre, partido, votos, escanos, escanos_dado, nivel, codigo, nombre_nivel, por, sumar_duplicados, etiquetas, posiciones, pais, nativa_utf8));
+    rcpp_result_gen = Rcpp::wrap(Indices(tabla, por, etiquetas, posiciones, pais));
+    return rcpp_result_gen;
+END_RCPP
+}
+// Regionalismo
+SEXP Regionalismo(Rcpp::List tabla, Rcpp::CharacterVector par, double pane, Rcpp::Nullable<Rcpp::CharacterVector> pane_lista, Rcpp::CharacterVector etiquetas, Rcpp::CharacterVector clases, std::string pais);
+RcppExport SEXP _talvero_Regionalismo(SEXP tablaSEXP, SEXP parSEXP, SEXP paneSEXP, SEXP pane_listaSEXP, SEXP etiquetasSEXP, SEXP clasesSEXP, SEXP paisSEXP) {
+BEGIN_RCPP
+    Rcpp::RObject rcpp_result_gen;
+    Rcpp::RNGScope rcpp_rngScope_gen;
+    Rcpp::traits::input_parameter< Rcpp::List >::type tabla(tablaSEXP);
+    Rcpp::traits::input_parameter< Rcpp::CharacterVector >::type par(parSEXP);
+    Rcpp::traits::input_parameter< double >::type pane(paneSEXP);
+    Rcpp::traits::input_parameter< Rcpp::Nullable<Rcpp::CharacterVector> >::type pane_lista(pane_listaSEXP);
+    Rcpp::traits::input_parameter< Rcpp::CharacterVector >::type etiquetas(etiquetasSEXP);
+    Rcpp::traits::input_parameter< Rcpp::CharacterVector >::type clases(clasesSEXP);
+    Rcpp::traits::input_parameter< std::string >::type pais(paisSEXP);
+    rcpp_result_gen = Rcpp::wrap(Regionalismo(tabla, par, pane, pane_lista, etiquetas, clases, pais));
     return rcpp_result_gen;
 END_RCPP
 }
@@ -47,22 +53,22 @@ BEGIN_RCPP
     return rcpp_result_gen;
 END_RCPP
 }
-// Columnas
-Rcpp::List Columnas(std::string tabla);
-RcppExport SEXP _talvero_Columnas(SEXP tablaSEXP) {
+// Valores
+SEXP Valores();
+RcppExport SEXP _talvero_Valores() {
 BEGIN_RCPP
     Rcpp::RObject rcpp_result_gen;
     Rcpp::RNGScope rcpp_rngScope_gen;
-    Rcpp::traits::input_parameter< std::string >::type tabla(tablaSEXP);
-    rcpp_result_gen = Rcpp::wrap(Columnas(tabla));
+    rcpp_result_gen = Rcpp::wrap(Valores());
     return rcpp_result_gen;
 END_RCPP
 }
 
 static const R_CallMethodDef CallEntries[] = {
-    {"_talvero_Indices", (DL_FUNC) &_talvero_Indices, 16},
+    {"_talvero_Indices", (DL_FUNC) &_talvero_Indices, 5},
+    {"_talvero_Regionalismo", (DL_FUNC) &_talvero_Regionalismo, 7},
     {"_talvero_LeerDirectorio", (DL_FUNC) &_talvero_LeerDirectorio, 1},
-    {"_talvero_Columnas", (DL_FUNC) &_talvero_Columnas, 1},
+    {"_talvero_Valores", (DL_FUNC) &_talvero_Valores, 0},
     {NULL, NULL, 0}
 };
 

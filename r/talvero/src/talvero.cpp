@@ -150,46 +150,75 @@ SEXP Proteger(F f) {
   return Rcpp::List::create(Rcpp::Named("error") = mensaje);
 }
 
+// The data frame and how to read it, from the list the R functions make
+// (tabla_de in R/talvero.R).
+void Peticion(const Rcpp::List& t, talvero::PeticionTabla& p) {
+  const Rcpp::List datos = t["datos"];
+  const bool nativa_utf8 = Rcpp::as<bool>(t["utf8"]);
+  p.nombre = "datos";
+  const Rcpp::CharacterVector nombres = datos.names();
+  for (R_xlen_t i = 0; i < nombres.size(); ++i) p.columnas.push_back(Texto(nombres[i]));
+  p.filas = static_cast<std::size_t>(Rcpp::as<int>(t["filas"]));
+  p.abrir = [datos, &p, nativa_utf8](std::size_t i) -> std::unique_ptr<talvero::ColumnaMemoria> {
+    SEXP x = datos[static_cast<R_xlen_t>(i)];
+    const int tipo = TYPEOF(x);
+    if (tipo != INTSXP && tipo != REALSXP && tipo != LGLSXP && tipo != STRSXP)
+      throw talvero::Rechazo(p.nombre, 0, static_cast<long>(i) + 1,
+                             std::string("la columna no es de números ni de textos (") + Tipo(x) + ")",
+                             p.columnas[i]);
+    if (static_cast<std::size_t>(Rf_xlength(x)) != p.filas)
+      throw talvero::Rechazo(p.nombre, 0, static_cast<long>(i) + 1, "la columna no tiene tantas filas como la tabla",
+                             p.columnas[i]);
+    return std::make_unique<ColumnaR>(x, nativa_utf8);
+  };
+  p.c.partido = Rcpp::as<std::string>(t["partido"]);
+  p.c.votos = Rcpp::as<std::string>(t["votos"]);
+  p.c.escanos = Rcpp::as<std::string>(t["escanos"]);
+  p.escanos_dado = Rcpp::as<bool>(t["escanos_dado"]);
+  const Rcpp::CharacterVector nivel = t["nivel"], codigo = t["codigo"], nombre = t["nombre"];
+  for (R_xlen_t i = 0; i < nivel.size(); ++i) p.c.niveles.push_back({Texto(nivel[i]), Texto(codigo[i]), Texto(nombre[i])});
+  p.c.argumento = [](const std::string& a) { return a == "sumar_duplicados" ? std::string("sumar_duplicados = TRUE") : a; };
+  p.sumar_duplicados = Rcpp::as<bool>(t["sumar_duplicados"]);
+}
+
+std::vector<std::string> Textos(const Rcpp::CharacterVector& v) {
+  std::vector<std::string> r;
+  for (R_xlen_t i = 0; i < v.size(); ++i) r.push_back(Texto(v[i]));
+  return r;
+}
+
 }  // namespace
 
 // [[Rcpp::export(.indices)]]
-SEXP Indices(Rcpp::List datos, int filas, std::string nombre, std::string partido, std::string votos,
-             std::string escanos, bool escanos_dado, Rcpp::CharacterVector nivel,
-             Rcpp::CharacterVector codigo, Rcpp::CharacterVector nombre_nivel, std::string por,
-             bool sumar_duplicados, Rcpp::CharacterVector etiquetas, Rcpp::NumericVector posiciones,
-             std::string pais, bool nativa_utf8) {
+SEXP Indices(Rcpp::List tabla, std::string por, Rcpp::CharacterVector etiquetas, Rcpp::NumericVector posiciones,
+             std::string pais) {
   return Proteger([&]() -> SEXP {
     talvero::PeticionIndices p;
-    p.nombre = nombre;
-    Rcpp::CharacterVector nombres = datos.names();
-    for (R_xlen_t i = 0; i < nombres.size(); ++i) p.columnas.push_back(Texto(nombres[i]));
-    p.filas = static_cast<std::size_t>(filas);
-    p.abrir = [&datos, &p, nativa_utf8](std::size_t i) -> std::unique_ptr<talvero::ColumnaMemoria> {
-      SEXP x = datos[static_cast<R_xlen_t>(i)];
-      const int t = TYPEOF(x);
-      if (t != INTSXP && t != REALSXP && t != LGLSXP && t != STRSXP)
-        throw talvero::Rechazo(p.nombre, 0, static_cast<long>(i) + 1,
-                               std::string("la columna no es de números ni de textos (") + Tipo(x) + ")",
-                               p.columnas[i]);
-      if (static_cast<std::size_t>(Rf_xlength(x)) != p.filas)
-        throw talvero::Rechazo(p.nombre, 0, static_cast<long>(i) + 1, "la columna no tiene tantas filas como la tabla",
-                               p.columnas[i]);
-      return std::make_unique<ColumnaR>(x, nativa_utf8);
-    };
-    p.c.partido = partido;
-    p.c.votos = votos;
-    p.c.escanos = escanos;
-    p.escanos_dado = escanos_dado;
-    for (R_xlen_t i = 0; i < nivel.size(); ++i)
-      p.c.niveles.push_back({Texto(nivel[i]), Texto(codigo[i]), Texto(nombre_nivel[i])});
-    p.c.argumento = [](const std::string& a) { return a == "sumar_duplicados" ? std::string("sumar_duplicados = TRUE") : a; };
+    Peticion(tabla, p);
     p.por = por;
-    p.sumar_duplicados = sumar_duplicados;
-    std::vector<std::string> e;
-    for (R_xlen_t i = 0; i < etiquetas.size(); ++i) e.push_back(Texto(etiquetas[i]));
-    p.o.posiciones = talvero::PosicionesDe("posiciones", e, std::vector<double>(posiciones.begin(), posiciones.end()));
+    p.o.posiciones.por_etiqueta = talvero::PosicionesDe("posiciones", Textos(etiquetas),
+                                                        std::vector<double>(posiciones.begin(), posiciones.end()));
     p.o.pais = pais;
     return MarcoR(talvero::IndicesDeColumnas(p));
+  });
+}
+
+// [[Rcpp::export(.regionalismo)]]
+SEXP Regionalismo(Rcpp::List tabla, Rcpp::CharacterVector par, double pane, Rcpp::Nullable<Rcpp::CharacterVector> pane_lista,
+                  Rcpp::CharacterVector etiquetas, Rcpp::CharacterVector clases, std::string pais) {
+  return Proteger([&]() -> SEXP {
+    talvero::PeticionRegionalismo p;
+    Peticion(tabla, p);
+    if (par.size() == 2) p.superior = Texto(par[0]), p.inferior = Texto(par[1]);
+    p.o.pane = pane;
+    if (pane_lista.isNotNull()) {
+      p.o.pane_lista.emplace();
+      for (const std::string& e : Textos(Rcpp::CharacterVector(pane_lista))) p.o.pane_lista->por_etiqueta[e] = true;
+    }
+    const std::vector<std::string> e = Textos(etiquetas), c = Textos(clases);
+    for (std::size_t i = 0; i < e.size(); ++i) p.o.clases.por_etiqueta[e[i]] = c[i];
+    p.o.pais = pais;
+    return MarcoR(talvero::RegionalismoDeColumnas(p));
   });
 }
 
@@ -208,15 +237,7 @@ SEXP LeerDirectorio(std::string dir) {
   });
 }
 
-// [[Rcpp::export(.columnas)]]
-Rcpp::List Columnas(std::string tabla) {
-  const std::vector<talvero::Columna>& c = tabla == "volatilidad"    ? talvero::ColumnasVolatilidad()
-                                           : tabla == "regionalismo" ? talvero::ColumnasRegionalismo()
-                                                                     : talvero::ColumnasVector();
-  Rcpp::CharacterVector nombre(c.size()), etiqueta(c.size());
-  for (std::size_t i = 0; i < c.size(); ++i) {
-    nombre[static_cast<R_xlen_t>(i)] = Cadena(c[i].nombre);
-    etiqueta[static_cast<R_xlen_t>(i)] = Cadena(c[i].etiqueta);
-  }
-  return Rcpp::List::create(Rcpp::Named("nombre") = nombre, Rcpp::Named("etiqueta") = etiqueta);
+// [[Rcpp::export(.valores)]]
+SEXP Valores() {
+  return Proteger([]() -> SEXP { return MarcoR(talvero::ATablaTipada(talvero::TablaValores())); });
 }

@@ -9,14 +9,15 @@
 #include "exporta/tabla.h"
 #include "resultados/columnas.h"
 #include "tablas/indices.h"
+#include "tablas/regionalismo.h"
 
 namespace talvero {
 
 struct ColumnaTipada {
   // Codigo: the codes of a level, whole numbers or NA (texts when a code is
-  // not a whole number); Entero: whole numbers, never NA (nivel, votos,
-  // escanos, tipo_distrito, periodo_*, a party's number *_partido, the
-  // flags *_ok); Real: any other number or NA; Texto.
+  // not a whole number); Entero: whole numbers, never NA (the unit's counts,
+  // and the values of the list that are no measure: a party's row, a flag);
+  // Real: the measures, NA where they cannot be computed; Texto.
   enum class Clase { Texto, Codigo, Entero, Real };
   std::string nombre, etiqueta;
   Clase clase = Clase::Real;
@@ -47,22 +48,35 @@ class Columnas {
 
 TablaTipada ATablaTipada(const Tabla& t);
 
-// What the packages' indices() is asked: the columns of a data frame, what
-// they hold, the level to compute (`por`: its name or code column, "" for
-// the whole table).
-struct PeticionIndices {
-  std::string nombre;                  // the data frame in messages
-  std::vector<std::string> columnas;   // its column names
+// A data frame as the packages hand it over: its name in messages, its
+// column names, how many rows, each column when asked for, what the columns
+// hold and the reading rules.
+struct PeticionTabla {
+  std::string nombre;
+  std::vector<std::string> columnas;
   std::size_t filas = 0;
   FuenteColumnas::AbrirColumna abrir;
   ColumnasResultados c;
   bool escanos_dado = false;  // without it a missing seats column is 0 seats, with a warning
-  std::string por;
   bool sumar_duplicados = false;
-  OpcionesIndices o;
 };
 
+// indices(): the units of the level `por` names (its name or code column;
+// "" the whole table).
+struct PeticionIndices : PeticionTabla {
+  std::string por;
+  OpcionesIndices o;
+};
 TablaTipada IndicesDeColumnas(const PeticionIndices& p);
+
+// regionalismo(): the pair of levels `superior`, `inferior` (names or code
+// columns, the whole table by its name `o.pais`), or every pair when both
+// are "".
+struct PeticionRegionalismo : PeticionTabla {
+  std::string superior, inferior;
+  OpcionesRegionalismo o;
+};
+TablaTipada RegionalismoDeColumnas(const PeticionRegionalismo& p);
 
 // The tables of a working directory, as talvero exportar writes them
 // (Talvero.cfg read from the current directory); refused (Rechazo) as
@@ -76,7 +90,7 @@ int NivelPorNombre(const std::vector<ColumnasNivel>& niveles, const std::string&
 
 // Left-right positions by label, as from a positions table: refused (Rechazo
 // naming `nombre` and the row) when not a finite number up to 1e30 in size,
-// or when a label comes twice.
+// or when a label comes again with another position.
 std::unordered_map<std::string, long double> PosicionesDe(const std::string& nombre,
                                                           const std::vector<std::string>& etiquetas,
                                                           const std::vector<double>& posiciones);

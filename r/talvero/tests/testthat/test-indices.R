@@ -13,19 +13,22 @@ test_that("los valores son los de talvero indices en noviembre de 2019", {
 test_that("los valores son los de talvero indices fuera de España, y los publicados", {
   con_cli()
   mundo <- file.path(datos_prueba, "mundo")
-  skip_if_not(dir.exists(mundo), "sin las tablas de shared/data/world")
   publicados <- read.csv(file.path(mundo, "published.csv"))
+  columna <- c(LSq = "Gmc", ENEP = "N_e", ENPP = "N_p")
   for (e in c("uk2010", "ca2011", "no2009", "no2013")) {
     f <- file.path(mundo, paste0(e, ".csv"))
     d <- read.csv(f, encoding = "UTF-8")
-    niveles <- c(Cst = "cst:cst_n")
+    # Norway: its counties only
+    noruega <- startsWith(e, "no")
+    niveles <- if (noruega) c(Prov = "district_code:district_name") else eval(formals(indices)$niveles)
+    opciones <- c(if (noruega) c("--nivel", "Prov=district_code:district_name"), "--sumar-duplicados")
     total <- indices(d, niveles = niveles, sumar_duplicados = TRUE)
-    expect_igual_cli(total, indices_cli(f, "--nivel", "Cst=cst:cst_n", "--sumar-duplicados"))
-    expect_igual_cli(indices(d, por = "Cst", niveles = niveles, sumar_duplicados = TRUE),
-                     indices_cli(f, "--nivel", "Cst=cst:cst_n", "--sumar-duplicados", "--por", "Cst"))
+    expect_igual_cli(total, indices_cli(f, opciones))
+    expect_igual_cli(indices(d, por = "Prov", niveles = niveles, sumar_duplicados = TRUE),
+                     indices_cli(f, opciones, "--por", "Prov"))
     for (i in which(publicados$election == e)) {
       p <- publicados[i, ]
-      expect_lte(abs(total[[p$column]] - p$value), p$tolerance, label = paste(e, p$column))
+      expect_lte(abs(total[[columna[[p$index]]]] - p$published), p$tolerance, label = paste(e, p$index))
     }
   }
 })
