@@ -7,19 +7,6 @@
 #include "resultados/csv.h"
 
 namespace talvero {
-namespace {
-
-bool IgualSinCaso(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-    if ((x >= 'A' && x <= 'Z' ? x + 32 : x) != (y >= 'A' && y <= 'Z' ? y + 32 : y)) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 std::string TextoReal(double x) {
   char b[400];
   const auto r = std::isfinite(x) && x == std::trunc(x) ? std::to_chars(b, b + sizeof b, x, std::chars_format::fixed)

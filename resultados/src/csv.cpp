@@ -73,8 +73,6 @@ std::string_view Recortar(std::string_view s) {
   return s;
 }
 
-namespace {
-
 bool IgualSinCaso(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
@@ -83,8 +81,6 @@ bool IgualSinCaso(const std::string& a, const std::string& b) {
       return false;
   return true;
 }
-
-}  // namespace
 
 // libcsv is fed one physical line at a time (a piece that ends in CR or LF),
 // so that every field knows the line where it ends, every record the line

@@ -13,6 +13,7 @@
 #include "plataforma/listados.h"
 #include "plataforma/rechazo.h"
 #include "plataforma/texto.h"
+#include "resultados/csv.h"
 #include "valores/valores.h"
 
 namespace talvero {
@@ -38,15 +39,6 @@ ColumnaTipada::Clase ClaseDe(std::string nombre) {
   for (const Columna& c : ColumnasUnidadItem(0, 0))
     if (!c.texto && c.nombre == nombre && !Empieza(nombre, "codigo_")) return ColumnaTipada::Clase::Entero;
   return ColumnaTipada::Clase::Real;
-}
-
-bool MinusculaIgual(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-    if ((x >= 'A' && x <= 'Z' ? x + 32 : x) != (y >= 'A' && y <= 'Z' ? y + 32 : y)) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -121,7 +113,7 @@ int NivelPorNombre(const std::vector<ColumnasNivel>& niveles, const std::string&
   if (por.empty()) return -1;
   std::string lista;
   for (std::size_t k = 0; k < niveles.size(); ++k) {
-    if (MinusculaIgual(niveles[k].nivel, por) || niveles[k].codigo == por) return static_cast<int>(k);
+    if (IgualSinCaso(niveles[k].nivel, por) || niveles[k].codigo == por) return static_cast<int>(k);
     lista += (lista.empty() ? "" : ", ") + niveles[k].nivel + " (" + niveles[k].codigo + ")";
   }
   throw std::invalid_argument("«" + por + "» no es un nivel de la tabla: " + lista);
@@ -162,7 +154,7 @@ TablaTipada DeColumnas(const PeticionTabla& p, const std::string& tabla,
   std::vector<std::string> avisos;
   if (!p.escanos_dado && !c.escanos.empty()) {
     bool hay = false;
-    for (const std::string& n : p.columnas) hay = hay || MinusculaIgual(n, c.escanos);
+    for (const std::string& n : p.columnas) hay = hay || IgualSinCaso(n, c.escanos);
     if (!hay) {
       avisos.push_back(p.nombre + ": no hay columna «" + c.escanos + "»: 0 escaños en cada fila (el argumento " +
                        c.argumento("escanos") + " nombra la columna)");
@@ -197,7 +189,7 @@ TablaTipada RegionalismoDeColumnas(const PeticionRegionalismo& p) {
   auto nivel = [&](const std::vector<ColumnasNivel>& niveles) {
     if (niveles.empty()) throw std::invalid_argument("la tabla necesita al menos un nivel (niveles)");
     if (!p.superior.empty() || !p.inferior.empty()) {
-      auto uno = [&](const std::string& n) { return MinusculaIgual(n, o.pais) ? -1 : NivelPorNombre(niveles, n); };
+      auto uno = [&](const std::string& n) { return IgualSinCaso(n, o.pais) ? -1 : NivelPorNombre(niveles, n); };
       const int i = uno(p.superior), j = uno(p.inferior);
       if (i >= j)
         throw std::invalid_argument("«" + p.superior + "», «" + p.inferior +

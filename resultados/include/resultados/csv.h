@@ -73,6 +73,8 @@ std::string TextoMotivo(MotivoEntero m, const std::string& texto);
 std::size_t Utf8NoValido(std::string_view s);
 // s without the blanks (spaces, tabs) at its ends.
 std::string_view Recortar(std::string_view s);
+// Whether a and b are equal ignoring ASCII case (the rule for column names).
+bool IgualSinCaso(const std::string& a, const std::string& b);
 
 // Writes one CSV line (RFC 4180 quoting where needed, LF end).
 void EscribirCsv(std::FILE* f, const std::vector<std::string>& campos);
