@@ -276,6 +276,17 @@ PYBIND11_MODULE(_talvero, m) {
     p.o.pais = pais;
     return Resultado(talvero::RegionalismoDeColumnas(p));
   });
+  m.def("nacionalizacion", [](const py::dict& tabla, const std::string& unidades, const std::string& por,
+                              const std::string& pais) {
+    talvero::PeticionNacionalizacion p;
+    Lectura l(tabla, p);
+    p.unidades = unidades;
+    p.por = por;
+    p.o.pais = pais;
+    py::list r;
+    for (talvero::TablaTipada& t : talvero::NacionalizacionDeColumnas(p)) r.append(Resultado(std::move(t)));
+    return r;
+  });
   m.def("leer_directorio", [](const std::string& dir) {
     py::list l;
     for (talvero::TablaTipada& t : talvero::TablasDeDirectorio(dir)) l.append(Resultado(std::move(t)));

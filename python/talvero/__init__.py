@@ -16,7 +16,7 @@ import pandas as pd
 
 from . import _talvero
 
-__all__ = ['indices', 'regionalismo', 'leer_directorio', 'valores', 'AvisoTalvero']
+__all__ = ['indices', 'regionalismo', 'nacionalizacion', 'leer_directorio', 'valores', 'AvisoTalvero']
 
 _NULOS = (pd.NA, pd.NaT)
 _NIVELES = {'Region': 'region_code:region_name', 'Prov': 'district_code:district_name'}
@@ -231,6 +231,40 @@ def regionalismo(df, par=None, partido='party', votos='votes', escanos=_ESCANOS,
                               dict(zip(etiquetas, [str(x) for x in c])), pais)
     _avisos(r)
     return _marco(r)
+
+
+def nacionalizacion(df, unidades, por=None, partido='party', votos='votes', escanos=_ESCANOS, niveles=_NIVELES,
+                    sumar_duplicados=False, pais='Total'):
+    """Party and party-system nationalization.
+
+    The tables of `talvero nacionalizacion`, computed by the same library:
+    how evenly each party's vote, and the party system's, is spread over the
+    units of the level `unidades` (a party's shares, 0 in a unit where it has
+    no votes), over the whole table or within each unit of the coarser level
+    `por`. The table is read as by indices(), with the same arguments.
+
+    Parameters
+    ----------
+    unidades : str
+        The level whose units are compared: its name in `niveles` or its
+        code column.
+    por : str, optional
+        The coarser level within each of whose units they are compared; None
+        for the whole table.
+
+    Returns
+    -------
+    dict of pandas.DataFrame
+        ``partidos`` (per party: its label, votes, cuota, unidades, media,
+        desviacion, PNS, PNS_w, PNS_s, CV_s) and ``sistema`` (per party
+        system: PSNS, PSNS_w, PSNS_s, inflacion, desviacion_cox and the
+        numbers they come from), after the columns naming the unit of `por`;
+        see valores().
+    """
+    t = _tabla(df, partido, votos, escanos, escanos is not _ESCANOS, niveles, sumar_duplicados)
+    r = _talvero.nacionalizacion(t, str(unidades), '' if por is None else str(por), pais)
+    _avisos(r[0])
+    return {x['nombre']: _marco(x) for x in r}
 
 
 def leer_directorio(dir, desde=None):

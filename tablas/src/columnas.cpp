@@ -142,14 +142,18 @@ std::unordered_map<std::string, long double> PosicionesDe(const std::string& nom
 
 namespace {
 
-// The table `tabla` of the data frame of `p`: its columns looked for before
-// anything else (also in an empty table), the level read chosen by `nivel`,
-// the rows of `calcular` gathered into the columns of `columnas`.
-TablaTipada DeColumnas(const PeticionTabla& p, const std::string& tabla,
-                       const std::function<int(const std::vector<ColumnasNivel>&)>& nivel,
-                       const std::function<std::vector<Columna>(std::size_t)>& columnas,
-                       const std::function<std::vector<Aviso>(LectorUnidades&, const std::function<void(const Fila&)>&)>&
-                           calcular) {
+using Sumidero = std::function<void(const Fila&)>;
+// A table's name and its columns for a source of so many levels.
+using Salida = std::pair<std::string, std::function<std::vector<Columna>(std::size_t)>>;
+
+// The tables `salidas` of the data frame of `p`: its columns looked for
+// before anything else (also in an empty table), the level read chosen by
+// `nivel`, the rows `calcular` gives each table gathered into its columns;
+// the warnings go with the first table.
+std::vector<TablaTipada> DeColumnas(const PeticionTabla& p, const std::vector<Salida>& salidas,
+                                    const std::function<int(const std::vector<ColumnasNivel>&)>& nivel,
+                                    const std::function<std::vector<Aviso>(LectorUnidades&, const std::vector<Sumidero>&)>&
+                                        calcular) {
   ColumnasResultados c = p.c;
   std::vector<std::string> avisos;
   if (!p.escanos_dado && !c.escanos.empty()) {
@@ -164,24 +168,28 @@ TablaTipada DeColumnas(const PeticionTabla& p, const std::string& tabla,
   auto abrir = [&] { return std::make_unique<FuenteColumnas>(p.nombre, p.columnas, p.filas, p.abrir, c); };
   const std::vector<ColumnasNivel> niveles = abrir()->Niveles();
   const int leido = nivel(niveles);
-  Columnas t(columnas(niveles.size()));
+  std::vector<Columnas> t;
+  std::vector<Sumidero> sumideros;
+  for (const Salida& s : salidas) t.emplace_back(s.second(niveles.size()));
+  for (Columnas& x : t) sumideros.push_back([&x](const Fila& f) { x.Anadir(f); });
   if (p.filas > 0) {
     LectorUnidades lector([&]() -> std::unique_ptr<FuenteFilas> { return abrir(); }, true,
                           [leido](const auto&) { return leido; }, p.sumar_duplicados);
-    for (const Aviso& a : calcular(lector, [&](const Fila& f) { t.Anadir(f); }))
+    for (const Aviso& a : calcular(lector, sumideros))
       avisos.push_back(p.nombre + ", fila " + std::to_string(a.linea) + ": " + a.texto);
   }
-  TablaTipada r = t.Tabla(tabla);
-  r.avisos = std::move(avisos);
+  std::vector<TablaTipada> r;
+  for (std::size_t i = 0; i < t.size(); ++i) r.push_back(t[i].Tabla(salidas[i].first));
+  r.front().avisos = std::move(avisos);
   return r;
 }
 
 }  // namespace
 
 TablaTipada IndicesDeColumnas(const PeticionIndices& p) {
-  return DeColumnas(
-      p, "indices", [&](const auto& niveles) { return NivelPorNombre(niveles, p.por); }, ColumnasIndices,
-      [&](LectorUnidades& l, const auto& fila) { return CalcularIndices(l, p.o, fila); });
+  return std::move(DeColumnas(
+      p, {{"indices", ColumnasIndices}}, [&](const auto& niveles) { return NivelPorNombre(niveles, p.por); },
+      [&](LectorUnidades& l, const auto& s) { return CalcularIndices(l, p.o, s[0]); })[0]);
 }
 
 TablaTipada RegionalismoDeColumnas(const PeticionRegionalismo& p) {
@@ -198,8 +206,21 @@ TablaTipada RegionalismoDeColumnas(const PeticionRegionalismo& p) {
     }
     return static_cast<int>(niveles.size()) - 1;  // read at the finest level
   };
-  return DeColumnas(p, "regionalismo", nivel, ColumnasRegionalismoTabla,
-                    [&](LectorUnidades& l, const auto& fila) { return CalcularRegionalismo(l, o, fila); });
+  return std::move(DeColumnas(p, {{"regionalismo", ColumnasRegionalismoTabla}}, nivel,
+                              [&](LectorUnidades& l, const auto& s) { return CalcularRegionalismo(l, o, s[0]); })[0]);
+}
+
+std::vector<TablaTipada> NacionalizacionDeColumnas(const PeticionNacionalizacion& p) {
+  OpcionesNacionalizacion o = p.o;
+  auto nivel = [&](const std::vector<ColumnasNivel>& niveles) {
+    const int unidades = NivelPorNombre(niveles, p.unidades);
+    o.por = NivelPorNombre(niveles, p.por);
+    if (o.por >= unidades)
+      throw std::invalid_argument("«" + p.por + "» no es un nivel más amplio que el de unidades «" + p.unidades + "»");
+    return unidades;
+  };
+  return DeColumnas(p, {{"partidos", ColumnasNacionalizacionPartidos}, {"sistema", ColumnasNacionalizacionSistema}},
+                    nivel, [&](LectorUnidades& l, const auto& s) { return CalcularNacionalizacion(l, o, s[0], s[1]); });
 }
 
 }  // namespace talvero

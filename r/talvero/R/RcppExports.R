@@ -9,6 +9,10 @@
     .Call(`_talvero_Regionalismo`, tabla, par, pane, pane_lista, etiquetas, clases, pais)
 }
 
+.nacionalizacion <- function(tabla, unidades, por, pais) {
+    .Call(`_talvero_Nacionalizacion`, tabla, unidades, por, pais)
+}
+
 .leer_directorio <- function(dir) {
     .Call(`_talvero_LeerDirectorio`, dir)
 }

@@ -151,6 +151,42 @@ regionalismo <- function(datos, par = NULL, partido = "party", votos = "votes", 
                           if (is.null(pane_lista)) NULL else enc2utf8(as.character(pane_lista)), c[[1]], c[[2]], pais))
 }
 
+#' Party and party-system nationalization
+#'
+#' The tables of `talvero nacionalizacion`, computed by the same library:
+#' how evenly each party's vote, and the party system's, is spread over the
+#' units of the level `unidades` (a party's shares, 0 in a unit where it has
+#' no votes), over the whole table or within each unit of the coarser level
+#' `por`. The table is read as by [indices()].
+#'
+#' @inheritParams indices
+#' @param unidades The level whose units are compared: its name in
+#'   `niveles` or its code column.
+#' @param por The coarser level within each of whose units they are
+#'   compared; `NULL` for the whole table.
+#' @return A list of two data frames: `partidos` (per party: its label,
+#'   votes, `cuota`, `unidades`, `media`, `desviacion`, `PNS`, `PNS_w`,
+#'   `PNS_s`, `CV_s`) and `sistema` (per party system: `PSNS`, `PSNS_w`,
+#'   `PSNS_s`, `inflacion`, `desviacion_cox` and the numbers they come
+#'   from), after the columns naming the unit of `por`; see [valores()].
+#' @examples
+#' d <- data.frame(prov = c(1, 1, 2, 2), party = c("X", "R", "X", "R"),
+#'                 votes = c(600, 400, 900, 100), seats = c(2, 1, 3, 0))
+#' nacionalizacion(d, "Prov", niveles = c(Prov = "prov"))$partidos[, c("etiqueta", "PNS")]
+#' @export
+nacionalizacion <- function(datos, unidades, por = NULL, partido = "party", votos = "votes", escanos = "seats",
+                            niveles = c(Region = "region_code:region_name", Prov = "district_code:district_name"),
+                            sumar_duplicados = FALSE, pais = "Total") {
+  t <- tabla_de(datos, partido, votos, escanos, !missing(escanos), niveles, sumar_duplicados)
+  r <- .nacionalizacion(t, unidades, if (is.null(por)) "" else por, pais)
+  if (!is.null(r$error)) stop(r$error, call. = FALSE)
+  for (a in attr(r, "avisos")) warning(a, call. = FALSE)
+  lapply(r, function(x) {
+    attr(x, "avisos") <- NULL
+    x
+  })
+}
+
 #' The tables of a working directory
 #'
 #' What `talvero exportar` writes from a working directory of the level

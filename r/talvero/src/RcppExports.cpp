@@ -42,6 +42,20 @@ BEGIN_RCPP
     return rcpp_result_gen;
 END_RCPP
 }
+// Nacionalizacion
+SEXP Nacionalizacion(Rcpp::List tabla, std::string unidades, std::string por, std::string pais);
+RcppExport SEXP _talvero_Nacionalizacion(SEXP tablaSEXP, SEXP unidadesSEXP, SEXP porSEXP, SEXP paisSEXP) {
+BEGIN_RCPP
+    Rcpp::RObject rcpp_result_gen;
+    Rcpp::RNGScope rcpp_rngScope_gen;
+    Rcpp::traits::input_parameter< Rcpp::List >::type tabla(tablaSEXP);
+    Rcpp::traits::input_parameter< std::string >::type unidades(unidadesSEXP);
+    Rcpp::traits::input_parameter< std::string >::type por(porSEXP);
+    Rcpp::traits::input_parameter< std::string >::type pais(paisSEXP);
+    rcpp_result_gen = Rcpp::wrap(Nacionalizacion(tabla, unidades, por, pais));
+    return rcpp_result_gen;
+END_RCPP
+}
 // LeerDirectorio
 SEXP LeerDirectorio(std::string dir);
 RcppExport SEXP _talvero_LeerDirectorio(SEXP dirSEXP) {
@@ -67,6 +81,7 @@ END_RCPP
 static const R_CallMethodDef CallEntries[] = {
     {"_talvero_Indices", (DL_FUNC) &_talvero_Indices, 5},
     {"_talvero_Regionalismo", (DL_FUNC) &_talvero_Regionalismo, 7},
+    {"_talvero_Nacionalizacion", (DL_FUNC) &_talvero_Nacionalizacion, 4},
     {"_talvero_LeerDirectorio", (DL_FUNC) &_talvero_LeerDirectorio, 1},
     {"_talvero_Valores", (DL_FUNC) &_talvero_Valores, 0},
     {NULL, NULL, 0}

@@ -222,6 +222,21 @@ SEXP Regionalismo(Rcpp::List tabla, Rcpp::CharacterVector par, double pane, Rcpp
   });
 }
 
+// [[Rcpp::export(.nacionalizacion)]]
+SEXP Nacionalizacion(Rcpp::List tabla, std::string unidades, std::string por, std::string pais) {
+  return Proteger([&]() -> SEXP {
+    talvero::PeticionNacionalizacion p;
+    Peticion(tabla, p);
+    p.unidades = unidades;
+    p.por = por;
+    p.o.pais = pais;
+    const std::vector<talvero::TablaTipada> t = talvero::NacionalizacionDeColumnas(p);
+    Rcpp::List l = Rcpp::List::create(Rcpp::Named("partidos") = MarcoR(t[0]), Rcpp::Named("sistema") = MarcoR(t[1]));
+    l.attr("avisos") = Rcpp::as<Rcpp::List>(l[0]).attr("avisos");
+    return l;
+  });
+}
+
 // [[Rcpp::export(.leer_directorio)]]
 SEXP LeerDirectorio(std::string dir) {
   return Proteger([&]() -> SEXP {

@@ -9,6 +9,7 @@
 #include "exporta/tabla.h"
 #include "resultados/columnas.h"
 #include "tablas/indices.h"
+#include "tablas/nacionalizacion.h"
 #include "tablas/regionalismo.h"
 
 namespace talvero {
@@ -77,6 +78,15 @@ struct PeticionRegionalismo : PeticionTabla {
   OpcionesRegionalismo o;
 };
 TablaTipada RegionalismoDeColumnas(const PeticionRegionalismo& p);
+
+// nacionalizacion(): the shares over the units of the level `unidades`,
+// compared within the whole table or within each unit of the coarser level
+// `por` (""): the tables partidos and sistema.
+struct PeticionNacionalizacion : PeticionTabla {
+  std::string unidades, por;
+  OpcionesNacionalizacion o;
+};
+std::vector<TablaTipada> NacionalizacionDeColumnas(const PeticionNacionalizacion& p);
 
 // The tables of a working directory, as talvero exportar writes them
 // (Talvero.cfg read from the current directory); refused (Rechazo) as
