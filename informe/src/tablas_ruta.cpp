@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <regex>
 
 #include "informe/pagina.h"
@@ -37,7 +38,7 @@ bool Numero(std::string s, long double& x) {
 
 }  // namespace
 
-Tabla LeerTablaRuta(const std::string& ruta) {
+Tabla LeerTablaRuta(const std::string& ruta, std::vector<long>* lineas) {
   LectorCsv csv(ruta);
   const std::vector<std::string>& cabecera = csv.Cabecera();
   // The levels: codigo_0 ... (codigo_0_superior ... in a regionalism table).
@@ -72,6 +73,7 @@ Tabla LeerTablaRuta(const std::string& ruta) {
       else csv.Rechazar(i, "«" + s + "» no es un número");
     }
     t.filas.push_back(std::move(f));
+    if (lineas) lineas->push_back(csv.Linea());
   }
   return t;
 }
@@ -79,19 +81,39 @@ Tabla LeerTablaRuta(const std::string& ruta) {
 std::vector<Tabla> TablasRuta(const std::vector<std::string>& rutas) {
   std::vector<Tabla> tablas;
   std::vector<std::string> de;  // the file of each table's first rows
+  // Per table, what a row is about (its units, elections and party) -> where it was.
+  std::vector<std::map<std::string, std::pair<std::string, long>>> filas;
   for (const std::string& r : rutas) {
-    Tabla t = LeerTablaRuta(r);
+    std::vector<long> lineas;
+    Tabla t = LeerTablaRuta(r, &lineas);
     auto otra = std::find_if(tablas.begin(), tablas.end(), [&](const Tabla& x) { return x.nombre == t.nombre; });
+    const std::size_t k = otra - tablas.begin();
     if (otra == tablas.end()) {
-      tablas.push_back(std::move(t));
+      tablas.push_back({t.nombre, t.columnas, {}});
       de.push_back(r);
-      continue;
+      filas.emplace_back();
+    } else {
+      bool igual = otra->columnas.size() == t.columnas.size();
+      for (std::size_t i = 0; igual && i < t.columnas.size(); ++i) igual = otra->columnas[i].nombre == t.columnas[i].nombre;
+      if (!igual) throw Rechazo(r, 1, 0, "tiene otros niveles que " + de[k] + ", de la misma clase de tabla");
     }
-    bool igual = otra->columnas.size() == t.columnas.size();
-    for (std::size_t i = 0; igual && i < t.columnas.size(); ++i) igual = otra->columnas[i].nombre == t.columnas[i].nombre;
-    if (!igual)
-      throw Rechazo(r, 1, 0, "tiene otros niveles que " + de[otra - tablas.begin()] + ", de la misma clase de tabla");
-    for (Fila& f : t.filas) otra->filas.push_back(std::move(f));
+    for (std::size_t n = 0; n < t.filas.size(); ++n) {
+      std::string clave;
+      for (std::size_t i = 0; i < t.columnas.size(); ++i) {
+        const std::string& c = t.columnas[i].nombre;
+        if (c.rfind("nivel", 0) != 0 && c.rfind("codigo_", 0) != 0 && c.rfind("eleccion_", 0) != 0 && c != "etiqueta")
+          continue;
+        const Celda& x = t.filas[n][i];
+        clave += (x.tipo == Celda::Tipo::Texto ? x.texto : x.tipo == Celda::Tipo::NA ? "NA" : TextoNumero(x.numero));
+        clave += '\x1f';
+      }
+      auto [it, nueva] = filas[k].try_emplace(clave, r, lineas[n]);
+      if (!nueva)
+        throw Rechazo(r, lineas[n], 0,
+                      "esta fila es de las mismas unidades que la línea " + std::to_string(it->second.second) +
+                          " de " + it->second.first + ": ¿una tabla dada dos veces?");
+      tablas[k].filas.push_back(std::move(t.filas[n]));
+    }
   }
   auto indices = std::find_if(tablas.begin(), tablas.end(), [](const Tabla& t) { return t.nombre == "indices"; });
   if (indices != tablas.end()) tablas.push_back(EstadisticasNiveles(Tabla(*indices)));

@@ -156,6 +156,8 @@ sed '2s/,Andalucía,Andalucía,4221012,/,Andalucía,Andalucía,4221012x,/' "$rut
 rechazo "mala.csv, línea 2, columna 8 (votos): «4221012x» no es un número" --tabla "$tmp/mala.csv"
 "$talvero" indices "$tabla" --nivel Prov=district_code:district_name --por Prov -o "$tmp/un_nivel.csv"
 rechazo "un_nivel.csv, línea 1: tiene otros niveles que" --tabla "$ruta/region.csv" --tabla "$tmp/un_nivel.csv"
+rechazo "region.csv, línea 2: esta fila es de las mismas unidades que la línea 2 de $ruta/region.csv" \
+  --tabla "$ruta/region.csv" --tabla "$ruta/prov.csv" --tabla "$ruta/region.csv"
 (cd "$tmp/niveles" && "$talvero" informe nov2019 --tabla "$ruta/region.csv" >/dev/null 2>&1)
 [ $? = 2 ] || { echo "talvero informe con ENTRADA y --tabla: se esperaba el código 2"; fallos=1; }
 

@@ -13,11 +13,13 @@ namespace talvero {
 // its subcommand writes for some number of levels; named as the page knows
 // it: indices, regionalismo, volatilidad, nacionalizacion (a party per row) or sistema
 // (a party system per row). Refused (Rechazo, with the line and column) when
-// it is none of them or a cell is not what its column holds.
-Tabla LeerTablaRuta(const std::string& ruta);
+// it is none of them or a cell is not what its column holds. `lineas` gets
+// the line each row starts on.
+Tabla LeerTablaRuta(const std::string& ruta, std::vector<long>* lineas = nullptr);
 
 // The tables of `rutas` for the page: those of one kind stacked (refused
-// unless they have the same columns), and the level statistics of indices.
+// unless they have the same columns, or when a row is about the same units,
+// elections and party as an earlier one), and the level statistics of indices.
 std::vector<Tabla> TablasRuta(const std::vector<std::string>& rutas);
 
 }  // namespace talvero
