@@ -287,6 +287,24 @@ PYBIND11_MODULE(_talvero, m) {
     for (talvero::TablaTipada& t : talvero::NacionalizacionDeColumnas(p)) r.append(Resultado(std::move(t)));
     return r;
   });
+  m.def("volatilidad", [](const std::vector<py::dict>& tablas, const std::vector<std::string>& etiquetas,
+                          const std::string& por, const std::string& enlaces, const std::string& bloques,
+                          bool solo_enlazados, const std::string& pais) {
+    talvero::PeticionVolatilidad p;
+    p.tablas.resize(tablas.size());
+    std::vector<std::unique_ptr<Lectura>> l;
+    for (std::size_t k = 0; k < tablas.size(); ++k) {
+      l.push_back(std::make_unique<Lectura>(tablas[k], p.tablas[k]));
+      p.tablas[k].nombre = "df " + std::to_string(k + 1);
+    }
+    p.por = por;
+    p.o.etiquetas = etiquetas;
+    p.enlaces = enlaces;
+    p.bloques = bloques;
+    p.o.solo_enlazados = solo_enlazados;
+    p.o.pais = pais;
+    return Resultado(talvero::VolatilidadDeColumnas(p));
+  });
   m.def("leer_directorio", [](const std::string& dir) {
     py::list l;
     for (talvero::TablaTipada& t : talvero::TablasDeDirectorio(dir)) l.append(Resultado(std::move(t)));

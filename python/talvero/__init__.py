@@ -9,6 +9,7 @@ the suite's indices.md (<prefix>/share/doc/talvero/indices.md);
 valores() lists them.
 """
 import os
+import tempfile
 import warnings
 
 import numpy as np
@@ -16,7 +17,7 @@ import pandas as pd
 
 from . import _talvero
 
-__all__ = ['indices', 'regionalismo', 'nacionalizacion', 'leer_directorio', 'valores', 'AvisoTalvero']
+__all__ = ['indices', 'regionalismo', 'volatilidad', 'nacionalizacion', 'leer_directorio', 'valores', 'AvisoTalvero']
 
 _NULOS = (pd.NA, pd.NaT)
 _NIVELES = {'Region': 'region_code:region_name', 'Prov': 'district_code:district_name'}
@@ -229,6 +230,74 @@ def regionalismo(df, par=None, partido='party', votos='votes', escanos=_ESCANOS,
     r = _talvero.regionalismo(t, [] if par is None else list(par), float(pane),
                               None if pane_lista is None else [str(e) for e in pane_lista],
                               dict(zip(etiquetas, [str(x) for x in c])), pais)
+    _avisos(r)
+    return _marco(r)
+
+
+def volatilidad(t1, t2, *mas, enlaces=None, bloques=None, por=None, etiquetas=None, solo_enlazados=False,
+                partido='party', votos='votes', escanos=_ESCANOS, niveles=_NIVELES, sumar_duplicados=False,
+                pais='Total'):
+    """Volatility between consecutive elections, unit by unit.
+
+    The table of `talvero volatilidad`, computed by the same library: the
+    tables of consecutive elections (the earliest first) compared unit by
+    unit at the level `por`, as volnivel and volagreg compute it (total,
+    between-bloc and within-bloc volatility, their shares, the coverages, in
+    the electoral and the parliamentary version), with the split-ticket
+    index and Powell and Tucker's types. Each table is read as by indices(),
+    with the same arguments.
+
+    Parameters
+    ----------
+    t1, t2, *mas : pandas.DataFrame or dict of columns
+        The tables of the elections, the earliest first.
+    enlaces : DataFrame or path, optional
+        Which labels of each election are one party: the long layout
+        ``eleccion, etiqueta, partido`` or the crosswalk ``pair, election,
+        party, common_label``, as ``--enlaces``; without it every label is
+        the party of its name.
+    bloques : DataFrame or path, optional
+        The bloc of each party: columns ``partido`` and ``bloque``, at least
+        two blocs; without it the between-bloc values are NaN.
+    etiquetas : list of str, optional
+        The elections' labels, one per table; by default "1", "2" ...
+    solo_enlazados : bool
+        Only the parties of `enlaces` enter the sums.
+
+    Returns
+    -------
+    pandas.DataFrame
+        The unit's columns, ``eleccion_1``, ``eleccion_2`` and the values
+        (see valores()), one row per unit with votes in both elections of a
+        pair, the pairs in order. Units in one table only or without votes
+        in one are left out, and the labels new or gone between two
+        elections listed, as AvisoTalvero warnings.
+    """
+    tablas = [t1, t2, *mas]
+    etiquetas = [str(i + 1) for i in range(len(tablas))] if etiquetas is None else [str(e) for e in etiquetas]
+    if len(etiquetas) != len(tablas):
+        raise ValueError('%d etiquetas para %d tablas' % (len(etiquetas), len(tablas)))
+    t = [_tabla(x, partido, votos, escanos, escanos is not _ESCANOS, niveles, sumar_duplicados) for x in tablas]
+    with tempfile.TemporaryDirectory() as tmp:
+        ficheros = {}
+        for nombre, x in (('enlaces', enlaces), ('bloques', bloques)):
+            if x is None:
+                ficheros[nombre] = ''
+            elif isinstance(x, pd.DataFrame):
+                ficheros[nombre] = os.path.join(tmp, nombre + '.csv')
+                x.to_csv(ficheros[nombre], index=False)
+            else:
+                ficheros[nombre] = os.path.abspath(os.fspath(x))
+        try:
+            r = _talvero.volatilidad(t, etiquetas, '' if por is None else str(por), ficheros['enlaces'],
+                                     ficheros['bloques'], bool(solo_enlazados), pais)
+        except ValueError as e:
+            # a DataFrame given is named as its argument
+            m = str(e)
+            for nombre, x in (('enlaces', enlaces), ('bloques', bloques)):
+                if isinstance(x, pd.DataFrame):
+                    m = m.replace(ficheros[nombre], nombre)
+            raise ValueError(m) from None
     _avisos(r)
     return _marco(r)
 

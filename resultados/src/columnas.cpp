@@ -2,11 +2,61 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <unordered_map>
 
 #include "plataforma/rechazo.h"
 #include "resultados/csv.h"
 
 namespace talvero {
+namespace {
+
+class ColumnaCopiada : public ColumnaMemoria {
+ public:
+  ColumnaCopiada(const ColumnaMemoria& c, std::size_t filas) {
+    struct Hash {
+      std::size_t operator()(const CeldaMemoria& x) const {
+        const std::size_t h = std::hash<std::string_view>()(x.texto);
+        return h ^ (std::hash<long long>()(x.entero) + 0x9e3779b97f4a7c15ULL + (h << 6)) ^
+               std::hash<double>()(x.real) ^ static_cast<std::size_t>(x.tipo);
+      }
+    };
+    struct Igual {
+      bool operator()(const CeldaMemoria& a, const CeldaMemoria& b) const {
+        return a.tipo == b.tipo && a.entero == b.entero && std::memcmp(&a.real, &b.real, sizeof a.real) == 0 &&
+               a.texto == b.texto;
+      }
+    };
+    std::unordered_map<CeldaMemoria, std::uint32_t, Hash, Igual> vistas;
+    codigos_.reserve(filas);
+    for (std::size_t i = 0; i < filas; ++i) {
+      const CeldaMemoria x = c.Celda(i);
+      auto v = vistas.find(x);
+      if (v == vistas.end()) {
+        CeldaMemoria propia = x;
+        if (!x.texto.empty()) propia.texto = textos_.emplace_back(x.texto);
+        v = vistas.emplace(propia, static_cast<std::uint32_t>(distintas_.size())).first;
+        distintas_.push_back(propia);
+      }
+      codigos_.push_back(v->second);
+    }
+  }
+  CeldaMemoria Celda(std::size_t fila) const override { return distintas_[codigos_[fila]]; }
+
+ private:
+  std::deque<std::string> textos_;  // the texts, where they stay
+  std::vector<CeldaMemoria> distintas_;
+  std::vector<std::uint32_t> codigos_;
+};
+
+}  // namespace
+
+std::unique_ptr<ColumnaMemoria> CopiarColumna(const ColumnaMemoria& c, std::size_t filas) {
+  return std::make_unique<ColumnaCopiada>(c, filas);
+}
+
 std::string TextoReal(double x) {
   char b[400];
   const auto r = std::isfinite(x) && x == std::trunc(x) ? std::to_chars(b, b + sizeof b, x, std::chars_format::fixed)

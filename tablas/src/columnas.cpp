@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <map>
+#include <memory>
+#include <optional>
 #include <iostream>
 #include <limits>
 #include <stdexcept>
@@ -150,37 +153,50 @@ using Salida = std::pair<std::string, std::function<std::vector<Columna>(std::si
 // before anything else (also in an empty table), the level read chosen by
 // `nivel`, the rows `calcular` gives each table gathered into its columns;
 // the warnings go with the first table.
+// The reading of p's data frame: the seats column looked for (without it,
+// a warning and 0 seats), its columns looked for before anything else, also
+// in an empty table.
+struct Lectura {
+  ColumnasResultados c;
+  std::vector<std::string> avisos;
+  std::vector<ColumnasNivel> niveles;
+
+  explicit Lectura(const PeticionTabla& p) : c(p.c) {
+    if (!p.escanos_dado && !c.escanos.empty()) {
+      bool hay = false;
+      for (const std::string& n : p.columnas) hay = hay || IgualSinCaso(n, c.escanos);
+      if (!hay) {
+        avisos.push_back(p.nombre + ": no hay columna «" + c.escanos + "»: 0 escaños en cada fila (el argumento " +
+                         c.argumento("escanos") + " nombra la columna)");
+        c.escanos.clear();
+      }
+    }
+    niveles = FuenteColumnas(p.nombre, p.columnas, p.filas, p.abrir, c).Niveles();
+  }
+};
+
 std::vector<TablaTipada> DeColumnas(const PeticionTabla& p, const std::vector<Salida>& salidas,
                                     const std::function<int(const std::vector<ColumnasNivel>&)>& nivel,
                                     const std::function<std::vector<Aviso>(LectorUnidades&, const std::vector<Sumidero>&)>&
                                         calcular) {
-  ColumnasResultados c = p.c;
-  std::vector<std::string> avisos;
-  if (!p.escanos_dado && !c.escanos.empty()) {
-    bool hay = false;
-    for (const std::string& n : p.columnas) hay = hay || IgualSinCaso(n, c.escanos);
-    if (!hay) {
-      avisos.push_back(p.nombre + ": no hay columna «" + c.escanos + "»: 0 escaños en cada fila (el argumento " +
-                       c.argumento("escanos") + " nombra la columna)");
-      c.escanos.clear();
-    }
-  }
-  auto abrir = [&] { return std::make_unique<FuenteColumnas>(p.nombre, p.columnas, p.filas, p.abrir, c); };
-  const std::vector<ColumnasNivel> niveles = abrir()->Niveles();
-  const int leido = nivel(niveles);
+  Lectura l(p);
+  const int leido = nivel(l.niveles);
   std::vector<Columnas> t;
   std::vector<Sumidero> sumideros;
-  for (const Salida& s : salidas) t.emplace_back(s.second(niveles.size()));
+  for (const Salida& s : salidas) t.emplace_back(s.second(l.niveles.size()));
   for (Columnas& x : t) sumideros.push_back([&x](const Fila& f) { x.Anadir(f); });
   if (p.filas > 0) {
-    LectorUnidades lector([&]() -> std::unique_ptr<FuenteFilas> { return abrir(); }, true,
-                          [leido](const auto&) { return leido; }, p.sumar_duplicados);
+    LectorUnidades lector(
+        [&]() -> std::unique_ptr<FuenteFilas> {
+          return std::make_unique<FuenteColumnas>(p.nombre, p.columnas, p.filas, p.abrir, l.c);
+        },
+        true, [leido](const auto&) { return leido; }, p.sumar_duplicados);
     for (const Aviso& a : calcular(lector, sumideros))
-      avisos.push_back(p.nombre + ", fila " + std::to_string(a.linea) + ": " + a.texto);
+      l.avisos.push_back(p.nombre + ", fila " + std::to_string(a.linea) + ": " + a.texto);
   }
   std::vector<TablaTipada> r;
   for (std::size_t i = 0; i < t.size(); ++i) r.push_back(t[i].Tabla(salidas[i].first));
-  r.front().avisos = std::move(avisos);
+  r.front().avisos = std::move(l.avisos);
   return r;
 }
 
@@ -221,6 +237,62 @@ std::vector<TablaTipada> NacionalizacionDeColumnas(const PeticionNacionalizacion
   };
   return DeColumnas(p, {{"partidos", ColumnasNacionalizacionPartidos}, {"sistema", ColumnasNacionalizacionSistema}},
                     nivel, [&](LectorUnidades& l, const auto& s) { return CalcularNacionalizacion(l, o, s[0], s[1]); });
+}
+
+TablaTipada VolatilidadDeColumnas(const PeticionVolatilidad& p) {
+  if (p.tablas.size() < 2) throw std::invalid_argument("hacen falta al menos dos tablas");
+  OpcionesVolatilidad o = p.o;
+  std::optional<Enlaces> enlaces;
+  std::optional<Bloques> bloques;
+  if (!p.enlaces.empty()) o.enlaces = &enlaces.emplace(LeerEnlaces(p.enlaces));
+  if (!p.bloques.empty()) o.bloques = &bloques.emplace(LeerBloques(p.bloques));
+  std::vector<std::string> avisos;
+  // Each table's columns, copied here, for its reader's thread.
+  using Copias = std::map<std::size_t, std::shared_ptr<ColumnaMemoria>>;
+  std::vector<Copias> copias(p.tablas.size());
+  std::vector<ColumnasResultados> c;
+  std::vector<std::unique_ptr<LectorUnidades>> lectores;
+  std::size_t niveles = 0;
+  int vacias = 0;
+  for (std::size_t k = 0; k < p.tablas.size(); ++k) {
+    const PeticionTabla& t = p.tablas[k];
+    Lectura l(t);
+    if (k == 0) niveles = l.niveles.size();
+    avisos.insert(avisos.end(), l.avisos.begin(), l.avisos.end());
+    c.push_back(l.c);
+    vacias += t.filas == 0;
+    FuenteColumnas(t.nombre, t.columnas, t.filas, [&](std::size_t i) -> std::unique_ptr<ColumnaMemoria> {
+      copias[k][i] = CopiarColumna(*t.abrir(i), t.filas);
+      return nullptr;
+    }, c.back());
+  }
+  for (std::size_t k = 0; k < p.tablas.size(); ++k) {
+    const PeticionTabla& t = p.tablas[k];
+    // A view of a copy: the copies live while the readers read.
+    struct Vista : ColumnaMemoria {
+      const ColumnaMemoria& c;
+      explicit Vista(const ColumnaMemoria& x) : c(x) {}
+      CeldaMemoria Celda(std::size_t i) const override { return c.Celda(i); }
+    };
+    auto abrir = [&t, &copias, &c, k]() -> std::unique_ptr<FuenteFilas> {
+      return std::make_unique<FuenteColumnas>(
+          t.nombre, t.columnas, t.filas,
+          [&copias, k](std::size_t i) -> std::unique_ptr<ColumnaMemoria> {
+            return std::make_unique<Vista>(*copias[k].at(i));
+          },
+          c[k]);
+    };
+    if (vacias == 0)
+      lectores.push_back(std::make_unique<LectorUnidades>(
+          abrir, true, [&p](const auto& niveles) { return NivelPorNombre(niveles, p.por); }, t.sumar_duplicados));
+  }
+  Columnas columnas(ColumnasVolatilidadTablas(niveles));
+  if (vacias == 0)
+    for (const std::string& a : CalcularVolatilidadTablas(lectores, o, [&](const Fila& f) { columnas.Anadir(f); }))
+      avisos.push_back(a);
+  TablaTipada r = columnas.Tabla("volatilidad");
+  r.avisos = std::move(avisos);
+  return r;
 }
 
 }  // namespace talvero

@@ -13,6 +13,10 @@
     .Call(`_talvero_Nacionalizacion`, tabla, unidades, por, pais)
 }
 
+.volatilidad <- function(tablas, etiquetas, por, enlaces, bloques, solo_enlazados, pais) {
+    .Call(`_talvero_Volatilidad`, tablas, etiquetas, por, enlaces, bloques, solo_enlazados, pais)
+}
+
 .leer_directorio <- function(dir) {
     .Call(`_talvero_LeerDirectorio`, dir)
 }

@@ -151,6 +151,77 @@ regionalismo <- function(datos, par = NULL, partido = "party", votos = "votes", 
                           if (is.null(pane_lista)) NULL else enc2utf8(as.character(pane_lista)), c[[1]], c[[2]], pais))
 }
 
+#' Volatility between consecutive elections, unit by unit
+#'
+#' The table of `talvero volatilidad`, computed by the same library: the
+#' tables of consecutive elections (the earliest first) compared unit by
+#' unit at the level `por`, as volnivel and volagreg compute it (total,
+#' between-bloc and within-bloc volatility, their shares, the coverages, in
+#' the electoral and the parliamentary version), with the split-ticket index
+#' and Powell and Tucker's types. Each table is read as by [indices()], with
+#' the same arguments.
+#'
+#' @inheritParams indices
+#' @param t1,t2,... The tables (data frames) of the elections, the earliest
+#'   first.
+#' @param enlaces Which labels of each election are one party: a data frame
+#'   (or a CSV file) in the long layout `eleccion, etiqueta, partido` or the
+#'   crosswalk `pair, election, party, common_label`, as `--enlaces`;
+#'   without it every label is the party of its name.
+#' @param bloques The bloc of each party: a data frame (or a CSV file) with
+#'   columns `partido` and `bloque`, at least two blocs; without it the
+#'   between-bloc values are `NA`.
+#' @param etiquetas The elections' labels, one per table; by default the
+#'   tables as the call names them (`volatilidad(abr, nov)`: "abr", "nov"; a
+#'   table of `...` by its name when it has one).
+#' @param solo_enlazados Only the parties of `enlaces` enter the sums.
+#' @return A data frame with the unit's columns, `eleccion_1`, `eleccion_2`
+#'   and the values (see [valores()]), one row per unit with votes in both
+#'   elections of a pair, the pairs in order. Units in one table only, or
+#'   without votes in one, are left out with a warning, and so are the labels
+#'   new or gone between two elections.
+#' @examples
+#' a <- data.frame(prov = c(1, 1, 2, 2), party = c("X", "Y", "X", "Y"),
+#'                 votes = c(600, 400, 300, 700), seats = c(2, 1, 1, 2))
+#' b <- transform(a, votes = c(500, 500, 400, 600))
+#' suppressWarnings(volatilidad(a, b, por = "Prov", niveles = c(Prov = "prov")))[, c("nombre", "VT_e")]
+#' @export
+volatilidad <- function(t1, t2, ..., enlaces = NULL, bloques = NULL, por = NULL, etiquetas = NULL,
+                        solo_enlazados = FALSE, partido = "party", votos = "votes", escanos = "seats",
+                        niveles = c(Region = "region_code:region_name", Prov = "district_code:district_name"),
+                        sumar_duplicados = FALSE, pais = "Total") {
+  tablas <- list(t1, t2, ...)
+  if (is.null(etiquetas)) {
+    argumentos <- as.list(substitute(list(t1, t2, ...)))[-1]
+    etiquetas <- vapply(argumentos, function(e) paste(deparse(e), collapse = ""), "")
+    if (!is.null(names(argumentos))) etiquetas <- ifelse(names(argumentos) == "", etiquetas, names(argumentos))
+  }
+  if (length(etiquetas) != length(tablas))
+    stop(length(etiquetas), " etiquetas para ", length(tablas), " tablas", call. = FALSE)
+  t <- lapply(tablas, tabla_de, partido, votos, escanos, !missing(escanos), niveles, sumar_duplicados)
+  fichero <- function(x, nombre) {
+    if (is.null(x)) return("")
+    if (is.character(x)) return(normalizePath(x, mustWork = FALSE))
+    if (!is.data.frame(x)) stop(nombre, ": un data frame o un fichero CSV", call. = FALSE)
+    f <- file.path(tempdir(), paste0(nombre, ".csv"))
+    utils::write.csv(x, f, row.names = FALSE, fileEncoding = "UTF-8")
+    f
+  }
+  fe <- fichero(enlaces, "enlaces")
+  fb <- fichero(bloques, "bloques")
+  on.exit(unlink(c(if (!is.character(enlaces)) fe, if (!is.character(bloques)) fb)))
+  r <- .volatilidad(t, enc2utf8(as.character(etiquetas)), if (is.null(por)) "" else por, fe, fb,
+                    isTRUE(solo_enlazados), pais)
+  if (!is.null(r$error)) {
+    # a data frame given is named as its argument
+    m <- r$error
+    if (is.data.frame(enlaces)) m <- sub(fe, "enlaces", m, fixed = TRUE)
+    if (is.data.frame(bloques)) m <- sub(fb, "bloques", m, fixed = TRUE)
+    stop(m, call. = FALSE)
+  }
+  resultado(r)
+}
+
 #' Party and party-system nationalization
 #'
 #' The tables of `talvero nacionalizacion`, computed by the same library:

@@ -56,6 +56,23 @@ BEGIN_RCPP
     return rcpp_result_gen;
 END_RCPP
 }
+// Volatilidad
+SEXP Volatilidad(Rcpp::List tablas, Rcpp::CharacterVector etiquetas, std::string por, std::string enlaces, std::string bloques, bool solo_enlazados, std::string pais);
+RcppExport SEXP _talvero_Volatilidad(SEXP tablasSEXP, SEXP etiquetasSEXP, SEXP porSEXP, SEXP enlacesSEXP, SEXP bloquesSEXP, SEXP solo_enlazadosSEXP, SEXP paisSEXP) {
+BEGIN_RCPP
+    Rcpp::RObject rcpp_result_gen;
+    Rcpp::RNGScope rcpp_rngScope_gen;
+    Rcpp::traits::input_parameter< Rcpp::List >::type tablas(tablasSEXP);
+    Rcpp::traits::input_parameter< Rcpp::CharacterVector >::type etiquetas(etiquetasSEXP);
+    Rcpp::traits::input_parameter< std::string >::type por(porSEXP);
+    Rcpp::traits::input_parameter< std::string >::type enlaces(enlacesSEXP);
+    Rcpp::traits::input_parameter< std::string >::type bloques(bloquesSEXP);
+    Rcpp::traits::input_parameter< bool >::type solo_enlazados(solo_enlazadosSEXP);
+    Rcpp::traits::input_parameter< std::string >::type pais(paisSEXP);
+    rcpp_result_gen = Rcpp::wrap(Volatilidad(tablas, etiquetas, por, enlaces, bloques, solo_enlazados, pais));
+    return rcpp_result_gen;
+END_RCPP
+}
 // LeerDirectorio
 SEXP LeerDirectorio(std::string dir);
 RcppExport SEXP _talvero_LeerDirectorio(SEXP dirSEXP) {
@@ -82,6 +99,7 @@ static const R_CallMethodDef CallEntries[] = {
     {"_talvero_Indices", (DL_FUNC) &_talvero_Indices, 5},
     {"_talvero_Regionalismo", (DL_FUNC) &_talvero_Regionalismo, 7},
     {"_talvero_Nacionalizacion", (DL_FUNC) &_talvero_Nacionalizacion, 4},
+    {"_talvero_Volatilidad", (DL_FUNC) &_talvero_Volatilidad, 7},
     {"_talvero_LeerDirectorio", (DL_FUNC) &_talvero_LeerDirectorio, 1},
     {"_talvero_Valores", (DL_FUNC) &_talvero_Valores, 0},
     {NULL, NULL, 0}

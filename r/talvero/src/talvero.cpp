@@ -8,6 +8,7 @@
 #include <exception>
 #include <limits>
 #include <new>
+#include <optional>
 
 #include "exporta/columnas.h"
 #include "plataforma/rechazo.h"
@@ -234,6 +235,26 @@ SEXP Nacionalizacion(Rcpp::List tabla, std::string unidades, std::string por, st
     Rcpp::List l = Rcpp::List::create(Rcpp::Named("partidos") = MarcoR(t[0]), Rcpp::Named("sistema") = MarcoR(t[1]));
     l.attr("avisos") = Rcpp::as<Rcpp::List>(l[0]).attr("avisos");
     return l;
+  });
+}
+
+// [[Rcpp::export(.volatilidad)]]
+SEXP Volatilidad(Rcpp::List tablas, Rcpp::CharacterVector etiquetas, std::string por, std::string enlaces,
+                 std::string bloques, bool solo_enlazados, std::string pais) {
+  return Proteger([&]() -> SEXP {
+    talvero::PeticionVolatilidad p;
+    p.tablas.resize(static_cast<std::size_t>(tablas.size()));
+    for (R_xlen_t k = 0; k < tablas.size(); ++k) {
+      Peticion(tablas[k], p.tablas[static_cast<std::size_t>(k)]);
+      p.tablas[static_cast<std::size_t>(k)].nombre = "datos " + std::to_string(k + 1);
+    }
+    p.por = por;
+    p.o.etiquetas = Textos(etiquetas);
+    p.enlaces = enlaces;
+    p.bloques = bloques;
+    p.o.solo_enlazados = solo_enlazados;
+    p.o.pais = pais;
+    return MarcoR(talvero::VolatilidadDeColumnas(p));
   });
 }
 

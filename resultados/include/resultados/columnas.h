@@ -32,6 +32,11 @@ class ColumnaMemoria {
   virtual CeldaMemoria Celda(std::size_t fila) const = 0;
 };
 
+// The `filas` cells of `c` copied into this process's memory, each distinct
+// cell once (4 bytes a row): a column the threads that read a source may
+// read, where the owner's objects may only be touched by its own thread.
+std::unique_ptr<ColumnaMemoria> CopiarColumna(const ColumnaMemoria& c, std::size_t filas);
+
 // Which columns hold what; `escanos` empty: 0 seats in every row.
 struct ColumnasResultados {
   std::string partido = "party", votos = "votes", escanos = "seats";

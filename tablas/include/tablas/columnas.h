@@ -11,6 +11,7 @@
 #include "tablas/indices.h"
 #include "tablas/nacionalizacion.h"
 #include "tablas/regionalismo.h"
+#include "tablas/volatilidad.h"
 
 namespace talvero {
 
@@ -87,6 +88,18 @@ struct PeticionNacionalizacion : PeticionTabla {
   OpcionesNacionalizacion o;
 };
 std::vector<TablaTipada> NacionalizacionDeColumnas(const PeticionNacionalizacion& p);
+
+// volatilidad(): the tables of consecutive elections (the earliest first),
+// each by its own columns and rules, compared unit by unit at the level
+// `por` ("" the whole table). The used columns are copied first: the
+// tables are read in threads of their own.
+struct PeticionVolatilidad {
+  std::vector<PeticionTabla> tablas;
+  std::string por;
+  std::string enlaces, bloques;  // the CSV files of --enlaces and --bloques; "" none
+  OpcionesVolatilidad o;         // o.etiquetas: one per table
+};
+TablaTipada VolatilidadDeColumnas(const PeticionVolatilidad& p);
 
 // The tables of a working directory, as talvero exportar writes them
 // (Talvero.cfg read from the current directory); refused (Rechazo) as
