@@ -8,6 +8,7 @@
 #include "exporta/escritores.h"
 #include "plataforma/rechazo.h"
 #include "tablas/columnas.h"
+#include "tablas/volatilidad.h"
 
 namespace talvero {
 namespace {
@@ -159,6 +160,53 @@ TEST_F(Columnas, ColumnasQueFaltanYTablaVacia) {
   } catch (const Rechazo& r) {  // "party" found ignoring case, as in a table file
     EXPECT_STREQ(r.what(), "datos: falta la columna «seats» (argumento escanos); las columnas son: Party, votes");
   }
+}
+
+// Volatility reads its tables in threads of their own: from copies of the
+// columns, the same rows as from the files.
+TEST_F(Columnas, VolatilidadComoDesdeFicheros) {
+  const std::vector<std::string> filas = {"1,a,A,10,1\n1,a,B,20,0\n2,b,A,30,0\n2,b,B,40,1\n",
+                                          "2,b,A,35,1\n1,a,A,12,1\n1,a,C,18,0\n2,b,B,33,0\n"};
+  std::vector<std::vector<std::vector<std::string>>> celdas(2, std::vector<std::vector<std::string>>(5));
+  std::vector<std::unique_ptr<LectorUnidades>> lectores;
+  OpcionesTabla o;
+  o.niveles = {{"Cst", "cst", "name"}};
+  for (std::size_t k = 0; k < 2; ++k) {
+    const std::string f = "t" + std::to_string(k) + ".csv";
+    Poner(f, "cst,name,party,votes,seats\n" + filas[k]);
+    lectores.push_back(std::make_unique<LectorUnidades>(f, o, [](const auto&) { return 0; }, false));
+    std::istringstream in(filas[k]);
+    for (std::string linea; std::getline(in, linea);) {
+      std::istringstream campos(linea);
+      std::string x;
+      for (std::size_t c = 0; std::getline(campos, x, ','); ++c) celdas[k][c].push_back(x);
+    }
+  }
+  OpcionesVolatilidad ov;
+  ov.etiquetas = {"uno", "dos"};
+  ov.silencioso = true;
+  std::ostringstream esperado;
+  EscritorCsv csv(esperado, ColumnasVolatilidadTablas(1));
+  CalcularVolatilidadTablas(lectores, ov, [&](const Fila& f) { csv.Escribir(f); });
+
+  PeticionVolatilidad p;
+  p.por = "Cst";
+  p.o = ov;
+  p.tablas.resize(2);
+  for (std::size_t k = 0; k < 2; ++k) {
+    PeticionTabla& t = p.tablas[k];
+    t.nombre = "datos";
+    t.columnas = kNombres;
+    t.filas = celdas[k][0].size();
+    // the owner's cells, read by the copy only
+    t.abrir = [&celdas, k](std::size_t i) {
+      std::vector<CeldaMemoria> c;
+      for (const std::string& x : celdas[k][i]) c.push_back({CeldaMemoria::Tipo::Texto, 0, 0, x});
+      return std::make_unique<Celdas>(c);
+    };
+    t.c.niveles = o.niveles;
+  }
+  EXPECT_EQ(Csv(VolatilidadDeColumnas(p)), esperado.str());
 }
 
 }  // namespace
