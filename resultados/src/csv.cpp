@@ -2,6 +2,7 @@
 
 #include <csv.h>
 
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
@@ -250,6 +251,8 @@ void LectorCsv::Texto(std::size_t i, std::string& destino) const {
   destino.assign(s);
 }
 
+std::string_view LectorCsv::Crudo(std::size_t i) const { return Recortar(a_->campos[i]); }
+
 MotivoEntero LeerEntero(std::string_view s, bool negativos, long long& v) {
   if (s.empty()) return MotivoEntero::kFalta;
   bool negativo = s[0] == '-';
@@ -318,14 +321,34 @@ long LectorCsv::Columna(const std::string& nombre, const std::string& opcion,
   return hallada;
 }
 
-void EscribirCsv(std::FILE* f, const std::vector<std::string>& campos) {
-  for (std::size_t i = 0; i < campos.size(); ++i) {
-    if (i > 0) std::fputc(',', f);
-    const std::string& c = campos[i];
-    if (c.find_first_of(",\"\r\n;") == std::string::npos) std::fputs(c.c_str(), f);
-    else csv_fwrite(f, c.data(), c.size());
+void AnadirCampoCsv(std::string& linea, std::string_view c) {
+  static constexpr auto kEspecial = [] {
+    std::array<bool, 256> e{};
+    for (unsigned char x : {',', '"', '\r', '\n', ';'}) e[x] = true;
+    return e;
+  }();
+  bool comillas = false;
+  for (char x : c) comillas |= kEspecial[static_cast<unsigned char>(x)];
+  if (!comillas) {
+    linea += c;
+    return;
   }
-  std::fputc('\n', f);
+  linea += '"';
+  for (char x : c) {
+    if (x == '"') linea += '"';
+    linea += x;
+  }
+  linea += '"';
+}
+
+void EscribirCsv(std::FILE* f, const std::vector<std::string>& campos) {
+  std::string linea;
+  for (std::size_t i = 0; i < campos.size(); ++i) {
+    if (i > 0) linea += ',';
+    AnadirCampoCsv(linea, campos[i]);
+  }
+  linea += '\n';
+  std::fwrite(linea.data(), 1, linea.size(), f);
 }
 
 }  // namespace talvero

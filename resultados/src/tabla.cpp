@@ -26,6 +26,7 @@ LectorTabla::LectorTabla(const std::string& ruta, const OpcionesTabla& o)
     col_codigos_.push_back(csv_.Columna(n.codigo, "opción --nivel", true));
     col_nombres_.push_back(n.nombre.empty() ? -1 : csv_.Columna(n.nombre, "opción --nivel", true));
   }
+  for (const auto& c : o_.de_unidad) col_de_unidad_.push_back(csv_.Columna(c.columna, c.opcion, true));
   if (clea) {
     col_ctr_ = csv_.Columna("ctr_n", "--formato clea", true);
     col_ano_ = csv_.Columna("yr", "--formato clea", true);
@@ -88,6 +89,9 @@ bool LectorTabla::Siguiente(FilaResultados& fila) {
       else
         csv_.Texto(col_nombres_[n], fila.nombres[n]);
     }
+    fila.de_unidad.resize(col_de_unidad_.size());
+    for (std::size_t k = 0; k < col_de_unidad_.size(); ++k)
+      fila.de_unidad[k] = csv_.Entero(static_cast<std::size_t>(col_de_unidad_[k]));
     ++filas_;
     return true;
   }

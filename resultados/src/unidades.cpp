@@ -164,6 +164,11 @@ struct LectorUnidades::Estado {
   std::vector<std::uint32_t> orden, inicio;
   std::size_t siguiente = 0;
   std::vector<long long> votos_unidad;
+
+  // The values of the columns of one value a unit, with the line that gave
+  // them: the unit's being gathered when streaming, every unit's in memory.
+  std::vector<std::vector<long long>> de_unidad;
+  std::vector<long> linea_de_unidad;
 };
 
 LectorUnidades::LectorUnidades(const std::string& ruta, const OpcionesTabla& o,
@@ -269,6 +274,31 @@ LectorUnidades::Paso LectorUnidades::Siguiente(UnidadTabla& u) {
       d = t.Niveles()[l].nivel + "=" + e.unidades[l][i].codigo + (d.empty() ? "" : " " + d);
     return "la unidad " + d;
   };
+  // The row's values of the columns of one value a unit against those its
+  // unit (`indice`, kept in slot `hueco`) had; the first row of a unit gives them.
+  auto comprobar_de_unidad = [&](std::size_t hueco, int indice) {
+    const std::vector<long long>& v = e.fila.de_unidad;
+    if (v.empty()) return;
+    if (e.de_unidad.size() <= hueco) {
+      e.de_unidad.resize(hueco + 1);
+      e.linea_de_unidad.resize(hueco + 1, 0);
+    }
+    if (e.de_unidad[hueco].empty()) {
+      e.de_unidad[hueco] = v;
+      e.linea_de_unidad[hueco] = e.fila.linea;
+      return;
+    }
+    for (std::size_t k = 0; k < v.size(); ++k)
+      if (v[k] != e.de_unidad[hueco][k]) {
+        const long col = t.ColumnaDeUnidad(k);
+        throw Rechazo(t.Ruta(), e.fila.linea, col,
+                      std::to_string(v[k]) + " en " + describir(indice) + ", que tiene " +
+                          std::to_string(e.de_unidad[hueco][k]) + " en la línea " +
+                          std::to_string(e.linea_de_unidad[hueco]) +
+                          ": la columna lleva un valor por unidad, el mismo en todas sus filas",
+                      col > 0 ? t.Cabecera(col) : "");
+      }
+  };
   auto comprobar_votos = [&](long long total, int indice) {
     if (total > kMaxVotos)
       throw Rechazo(t.Ruta(), e.fila.linea, 0,
@@ -283,6 +313,7 @@ LectorUnidades::Paso LectorUnidades::Siguiente(UnidadTabla& u) {
     u.claves.clear();
     u.nombres.clear();
     u.partidos.clear();
+    u.de_unidad.clear();
     u.votos = u.escanos = 0;
     for (int l = nivel_, i = indice; l >= 0; i = e.unidades[l][i].padre, --l) {
       u.codigos.push_back(e.unidades[l][i].codigo);
@@ -321,6 +352,11 @@ LectorUnidades::Paso LectorUnidades::Siguiente(UnidadTabla& u) {
         e.actual = i;
         poner_unidad(i);
         e.filas_finas.clear();
+        if (!e.de_unidad.empty()) e.de_unidad[0].clear();
+        comprobar_de_unidad(0, i);
+        if (!e.de_unidad.empty()) u.de_unidad = e.de_unidad[0];
+      } else {
+        comprobar_de_unidad(0, i);
       }
       e.pendiente = false;
       const std::uint32_t id = et.Numero(e.fila.partido);
@@ -356,6 +392,7 @@ LectorUnidades::Paso LectorUnidades::Siguiente(UnidadTabla& u) {
       if (e.votos_unidad.size() <= i) e.votos_unidad.resize(i + 1, 0);
       e.votos_unidad[i] += e.fila.votos;
       comprobar_votos(e.votos_unidad[i], static_cast<int>(i));
+      comprobar_de_unidad(i, static_cast<int>(i));
       e.guardadas.push_back({i, static_cast<std::uint32_t>(fina()), et.Numero(e.fila.partido),
                              static_cast<std::uint32_t>(e.fila.linea), e.fila.votos, e.fila.escanos});
     }
@@ -371,6 +408,7 @@ LectorUnidades::Paso LectorUnidades::Siguiente(UnidadTabla& u) {
   if (e.siguiente + 1 >= e.inicio.size()) return Paso::kFin;
   const std::size_t i = e.siguiente++;
   poner_unidad(static_cast<int>(i));
+  if (i < e.de_unidad.size()) u.de_unidad = e.de_unidad[i];
   const auto desde = e.orden.begin() + e.inicio[i], hasta = e.orden.begin() + e.inicio[i + 1];
   if (!sumar_) {
     // A party's rows in one unit of the finest level, side by side.

@@ -156,6 +156,37 @@ TEST_F(Unidades, RechazaLoQueNingunSubcomandoAcepta) {
   EXPECT_EQ(v[0].partidos["A"], std::make_pair(15LL, 1LL));
 }
 
+// A column of one value a unit: given with each unit, however its rows come;
+// rows of one unit that disagree are refused, naming both lines.
+TEST_F(Unidades, UnaColumnaDeUnValorPorUnidad) {
+  const std::string cabecera = "district_code,party,votes,valid\n";
+  OpcionesTabla o;
+  o.niveles = {{"Prov", "district_code", ""}};
+  o.de_unidad = {{"valid", "opción --base-umbral"}};
+  auto leer = [&](const std::string& filas) {
+    Poner("t.csv", cabecera + filas);
+    LectorUnidades lector("t.csv", o, [](const auto&) { return 0; }, false);
+    std::map<std::string, std::vector<long long>> v;
+    UnidadTabla u;
+    for (LectorUnidades::Paso paso; (paso = lector.Siguiente(u)) != LectorUnidades::Paso::kFin;)
+      if (paso == LectorUnidades::Paso::kUnidad) v[u.claves[0]] = u.de_unidad;
+    return v;
+  };
+  const std::map<std::string, std::vector<long long>> esperado = {{"1", {20}}, {"2", {7}}};
+  EXPECT_EQ(leer("1,A,10,20\n1,B,5,20\n2,A,6,7\n"), esperado);
+  EXPECT_EQ(leer("1,A,10,20\n2,A,6,7\n01,B,5,20\n"), esperado);
+  for (const char* filas : {"1,A,10,20\n1,B,5,21\n", "1,A,10,20\n2,A,6,7\n1,B,5,21\n"}) {
+    try {
+      leer(filas);
+      ADD_FAILURE() << "no se rechaza: " << filas;
+    } catch (const Rechazo& r) {
+      EXPECT_EQ(r.Columna(), 4);
+      EXPECT_NE(r.Mensaje().find("21 en la unidad Prov=1, que tiene 20 en la línea 2"), std::string::npos)
+          << r.what();
+    }
+  }
+}
+
 TEST(ClaveCodigo, EnterosSinCerosYOrdenDeClaves) {
   EXPECT_EQ(ClaveCodigo("0042"), "42");
   EXPECT_EQ(ClaveCodigo("000"), "0");

@@ -30,6 +30,9 @@ class LectorCsv {
   // field of an earlier record, as rows are read into the same strings) or
   // any other valid UTF-8, and is left as it is when the field equals it.
   void Texto(std::size_t i, std::string& destino) const;
+  // Field i as read, blanks at the ends dropped and nothing checked: for a
+  // field already read as a number.
+  std::string_view Crudo(std::size_t i) const;
   // Field i as a whole number 0..999 999 999 999 (a fraction of zeros is
   // allowed); a negative number n is returned as -n only when `negativos`.
   long long Entero(std::size_t i, bool negativos = false) const;
@@ -76,7 +79,10 @@ std::string_view Recortar(std::string_view s);
 // Whether a and b are equal ignoring ASCII case (the rule for column names).
 bool IgualSinCaso(const std::string& a, const std::string& b);
 
-// Writes one CSV line (RFC 4180 quoting where needed, LF end).
+// Appends one CSV field: quoted (RFC 4180) when it holds a comma, a
+// semicolon, a quote or a line end, so that either separator reads it.
+void AnadirCampoCsv(std::string& linea, std::string_view campo);
+// Writes one CSV line (comma-separated, fields as AnadirCampoCsv, LF end).
 void EscribirCsv(std::FILE* f, const std::vector<std::string>& campos);
 
 }  // namespace talvero

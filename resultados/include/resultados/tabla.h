@@ -16,6 +16,13 @@ struct ColumnasNivel {
   std::string nivel, codigo, nombre;
 };
 
+// A further column of whole numbers that holds one value for each unit of
+// the level read, repeated on every row of the unit (its valid votes, its
+// seats); `opcion` names it in messages.
+struct ColumnaDeUnidad {
+  std::string columna, opcion;
+};
+
 // The options that say how to read a table; the same for every subcommand.
 struct OpcionesTabla {
   std::string partido = "party", votos = "votes", escanos = "seats";
@@ -26,6 +33,7 @@ struct OpcionesTabla {
   bool clea = false;      // --formato clea
   bool omitir_faltantes = false;  // missing-value codes skip the row instead of refusing it
   std::string ctr, ano;   // CLEA: one country (ctr_n) and one year (yr)
+  std::vector<ColumnaDeUnidad> de_unidad;
 
   // Which columns the user named (the CLEA preset names the others).
   bool partido_dado = false, votos_dado = false, escanos_dado = false, niveles_dados = false;
@@ -38,6 +46,7 @@ struct FilaResultados {
   long long votos = 0, escanos = 0;
   std::vector<std::string> codigos;   // one per level, from the broadest
   std::vector<std::string> nombres;   // one per level ("" without a name column)
+  std::vector<long long> de_unidad;   // one per column of OpcionesTabla::de_unidad
 };
 
 // Where rows of results come from: a table file, or columns in memory. Every
@@ -60,6 +69,8 @@ class FuenteFilas {
   virtual const char* Renglon() const { return "línea"; }
   // How messages name the option that sums a party's repeated rows.
   virtual std::string OpcionSumar() const { return "--sumar-duplicados"; }
+  // The column of the k-th value of FilaResultados::de_unidad (0: unknown).
+  virtual long ColumnaDeUnidad(std::size_t) const { return 0; }
 };
 
 class LectorTabla : public FuenteFilas {
@@ -74,6 +85,12 @@ class LectorTabla : public FuenteFilas {
   long ColumnaPartido() const override { return col_partido_ + 1; }
   long ColumnaCodigo(std::size_t nivel) const override { return col_codigos_[nivel] + 1; }
   const std::string& Cabecera(long columna) const override { return csv_.Cabecera()[columna - 1]; }
+  long ColumnaDeUnidad(std::size_t k) const override { return col_de_unidad_[k] + 1; }
+  // The name, votes and seats columns (0: none) and the file, for what reads a row whole.
+  long ColumnaNombre(std::size_t nivel) const { return col_nombres_[nivel] + 1; }
+  long ColumnaVotos() const { return col_votos_ + 1; }
+  long ColumnaEscanos() const { return col_escanos_ + 1; }
+  const LectorCsv& Csv() const { return csv_; }
 
  private:
   long long Numero(long col, bool& faltante) const;
@@ -82,7 +99,7 @@ class LectorTabla : public FuenteFilas {
   LectorCsv csv_;
   std::vector<ColumnasNivel> niveles_;
   long col_partido_ = -1, col_votos_ = -1, col_escanos_ = -1, col_ctr_ = -1, col_ano_ = -1;
-  std::vector<long> col_codigos_, col_nombres_;
+  std::vector<long> col_codigos_, col_nombres_, col_de_unidad_;
   std::string ctr_visto_, ano_visto_;
   long linea_eleccion_ = 0;
   long filas_ = 0;  // rows given

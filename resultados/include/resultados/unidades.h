@@ -8,7 +8,9 @@
 // - a party's second row in one unit of the finest level is refused, unless
 //   duplicates are summed;
 // - a unit whose votes add up to more than 2^40 is refused: its values are
-//   computed on 6-byte reals, exact up to there.
+//   computed on 6-byte reals, exact up to there;
+// - a column of OpcionesTabla::de_unidad holds one value on every row of a
+//   unit of the level read: rows of one unit that disagree are refused.
 // A table whose units come row after row streams, holding one unit; one
 // whose rows of a unit come apart is read again and grouped in memory.
 #pragma once
@@ -45,6 +47,7 @@ struct UnidadTabla {
   std::vector<PartidoUnidad> partidos;  // in the order of their first rows
   long linea = 0;                       // its first row
   long long votos = 0, escanos = 0;     // its totals
+  std::vector<long long> de_unidad;     // the values of the source's columns of one value a unit
 };
 
 class LectorUnidades {
