@@ -86,6 +86,14 @@ void AnadirOpcionesTabla(CLI::App& sub, OpcionesTabla& o) {
              "Region=region_code:region_name Prov=district_code:district_name)")
           ->type_name("NIVEL=COL[:COL]")
           ->allow_extra_args(false);
+  sub.add_flag_callback(
+         "--sin-niveles",
+         [&o] {
+           o.niveles_dados = true;
+           o.niveles.clear();
+         },
+         "La tabla no tiene columnas de nivel: es una sola unidad")
+      ->excludes("--nivel");
   sub.add_option_function<std::string>(
          "--sep",
          [&o](const std::string& s) {
