@@ -25,7 +25,7 @@ namespace {
 
 // Every subcommand, in the order `talvero --help` lists them.
 constexpr void (*kSubcomandos[])(CLI::App&) = {
-    AltaExportar,     AltaImportar, AltaIndices,      AltaInforme,
+    AltaEscanos,      AltaExportar,     AltaImportar, AltaIndices,      AltaInforme,
     AltaNacionalizacion, AltaPreparar, AltaRegionalismo, AltaValores,
     AltaVolatilidad,
 };

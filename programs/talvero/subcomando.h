@@ -9,6 +9,7 @@
 
 namespace talvero {
 
+void AltaEscanos(CLI::App& talvero);
 void AltaExportar(CLI::App& talvero);
 void AltaImportar(CLI::App& talvero);
 void AltaIndices(CLI::App& talvero);

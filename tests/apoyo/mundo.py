@@ -13,7 +13,11 @@ with the conventions that reproduce the published indices (world/README.md):
   province is the first two digits of the riding number.
 - Norway 2009, 2013: every list of every county, total votes and seats.
 
-    mundo.py uk2010|ca2011|no2009|no2013 DATOS_WORLD SALIDA.csv
+`uk2010-candidatos` is UK 2010 with every candidate column a label of its own
+(Ind1..Ind5 apart, the Speaker as Speaker): one row per candidate, as the
+seat is won.
+
+    mundo.py uk2010|uk2010-candidatos|ca2011|no2009|no2013 DATOS_WORLD SALIDA.csv
 """
 import csv
 import os
@@ -26,7 +30,7 @@ PROVINCIAS = {10: 'Newfoundland and Labrador', 11: 'Prince Edward Island', 12: '
 CABECERA = ['region_code', 'region_name', 'district_code', 'district_name', 'party', 'votes', 'seats']
 
 
-def uk(datos):
+def uk(datos, juntar=True):
     with open(os.path.join(datos, 'uk_ge2010_flatfile.csv'), encoding='utf-8') as f:
         filas = list(csv.reader(f))
     cab = filas[0]
@@ -39,7 +43,9 @@ def uk(datos):
         ganador = max(votos, key=lambda x: x[1])[0]
         suma = {}
         for partido, v in votos:
-            etiqueta = 'Independent' if partido.startswith('Ind') else 'Con' if partido == 'Speaker' else partido
+            etiqueta = partido
+            if juntar:
+                etiqueta = 'Independent' if partido.startswith('Ind') else 'Con' if partido == 'Speaker' else partido
             s = suma.setdefault(etiqueta, [0, 0])
             s[0] += v
             s[1] += partido == ganador
@@ -65,7 +71,10 @@ def no(datos, ano):
 
 def main():
     eleccion, datos, salida = sys.argv[1:4]
-    filas = uk(datos) if eleccion == 'uk2010' else ca(datos) if eleccion == 'ca2011' else no(datos, eleccion[2:])
+    if eleccion.startswith('uk2010'):
+        filas = uk(datos, eleccion == 'uk2010')
+    else:
+        filas = ca(datos) if eleccion == 'ca2011' else no(datos, eleccion[2:])
     with open(salida, 'w', encoding='utf-8', newline='') as f:
         w = csv.writer(f, lineterminator='\n')
         w.writerow(CABECERA[2:] if eleccion.startswith('no') else CABECERA)
