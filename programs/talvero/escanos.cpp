@@ -152,13 +152,14 @@ class Filas {
     return primer_prefijo_ + prefijos_.size() - 1;
   }
 
-  // The rows of a unit, taken out in their order into `filas` (whose texts
-  // take the place of theirs, to be used again), their prefixes into
-  // `prefijos`, each row's `prefijo` then its place there.
-  void Sacar(const std::string& clave, std::vector<Registro>& filas, std::vector<std::string>& prefijos) {
+  // The rows of a unit, taken out in their order into the first of `filas`
+  // (whose texts take the place of theirs, to be used again); how many.
+  // Their prefixes go into `prefijos`, each row's `prefijo` then its place there.
+  std::size_t Sacar(const std::string& clave, std::vector<Registro>& filas, std::vector<std::string>& prefijos) {
     auto u = de_unidad_.find(clave);
     const std::vector<std::uint64_t>& numeros = u->second;
-    filas.resize(numeros.size());
+    const std::size_t n = numeros.size();
+    if (filas.size() < n) filas.resize(n);
     std::size_t usados = 0;
     std::uint64_t ultimo = 0;
     for (std::size_t k = 0; k < numeros.size(); ++k) {
@@ -188,6 +189,7 @@ class Filas {
     const std::uint64_t desde =
         cuantas_ > 0 ? anillo_[primera_].prefijo : primer_prefijo_ + prefijos_.size() - 1;
     for (; primer_prefijo_ < desde; ++primer_prefijo_) prefijos_.pop_front();
+    return n;
   }
   void Vaciar() {
     primera_ = cuantas_ = 0;
@@ -374,7 +376,8 @@ class Capturadora : public FuenteFilas {
 struct Paquete {
   bool otra_vez = false;
   UnidadTabla u;
-  std::vector<Registro> filas;
+  std::vector<Registro> filas;  // the first `n` (the others kept for their storage)
+  std::size_t n = 0;
   std::vector<std::string> prefijos;
   std::vector<std::uint32_t> guardadas;
 };
@@ -513,13 +516,13 @@ class Escanos {
             break;
           }
           p.otra_vez = paso == LectorUnidades::Paso::kOtraVez;
-          p.filas.clear();
+          p.n = 0;
           p.guardadas.clear();
           if (!p.otra_vez && filas_enteras_) {
             if (aparte) guardadas_.Sacar(ClaveDeUnidad(p.u), p.guardadas);
-            else filas_.Sacar(ClaveDeUnidad(p.u), p.filas, p.prefijos);
+            else p.n = filas_.Sacar(ClaveDeUnidad(p.u), p.filas, p.prefijos);
           }
-          l->filas += p.filas.size() + 1;
+          l->filas += p.n + 1;
           ++l->n;
         }
         cola.Poner(l);
@@ -614,10 +617,10 @@ class Escanos {
     }
     if (filas_enteras_) {
       DeFilas(
-          u, e, p.filas.size(), [&](std::size_t i) -> std::string_view { return p.filas[i].etiqueta; },
+          u, e, p.n, [&](std::size_t i) -> std::string_view { return p.filas[i].etiqueta; },
           [](const std::string& e) -> std::string_view { return e; },
           [&](std::size_t i) { return p.filas[i].votos; });
-      for (std::size_t i = 0; i < p.filas.size(); ++i) {
+      for (std::size_t i = 0; i < p.n; ++i) {
         const Registro& r = p.filas[i];
         texto_ += p.prefijos[r.prefijo];
         Fila(r.texto, r.corte, r.antes, por_fila_[i]);
