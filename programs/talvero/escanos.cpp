@@ -26,6 +26,7 @@
 #include "resultados/unidades.h"
 #include "subcomando.h"
 #include "tablas/escanos.h"
+#include "validadores.h"
 
 namespace talvero {
 namespace {
@@ -47,15 +48,14 @@ void Numero(std::string& s, long long x) {
 }
 
 // Where the table goes: a file (under a temporary, renamed over it at the
-// end) or the standard output. When the units come again what was written is
-// dropped: a file's temporary is begun anew; the standard output is kept in
-// an unnamed file until the end when that may happen.
+// end) or the standard output, every write checked. When the units come
+// again what was written is dropped: a file's temporary is begun anew; the
+// standard output is kept in an unnamed file until the end when that may happen.
 class Destino {
  public:
   Destino(std::string ruta, bool puede_repetirse) : ruta_(std::move(ruta)) {
-    if (!ruta_.empty()) fichero_.emplace(ruta_);
-    else if (puede_repetirse && !(espera_ = std::tmpfile()))
-      throw Rechazo("", 0, 0, "no se puede crear un fichero temporal: " + TextoErrno(errno));
+    fichero_.emplace(ruta_);
+    if (ruta_.empty() && puede_repetirse && !(espera_ = std::tmpfile())) Fallo();
   }
   ~Destino() {
     if (espera_) std::fclose(espera_);
@@ -63,31 +63,29 @@ class Destino {
   // Writes `texto` out when it has grown, or always with `todo`; it is left empty then.
   void Poner(std::string& texto, bool todo = false) {
     if (texto.size() < (1 << 20) && !todo) return;
-    if (fichero_) fichero_->Flujo().write(texto.data(), static_cast<std::streamsize>(texto.size()));
-    else if (espera_ && std::fwrite(texto.data(), 1, texto.size(), espera_) != texto.size()) Fallo();
-    else if (!espera_) std::cout.write(texto.data(), static_cast<std::streamsize>(texto.size()));
+    if (!espera_) fichero_->Flujo().write(texto.data(), static_cast<std::streamsize>(texto.size()));
+    else if (std::fwrite(texto.data(), 1, texto.size(), espera_) != texto.size()) Fallo();
     texto.clear();
   }
   void Reiniciar() {
-    if (fichero_) {
-      fichero_.reset();
-      fichero_.emplace(ruta_);
-    } else if (espera_ && (std::fflush(espera_) != 0 || ftruncate(fileno(espera_), 0) != 0)) {
-      Fallo();
+    if (espera_) {
+      if (std::fflush(espera_) != 0 || ftruncate(fileno(espera_), 0) != 0) Fallo();
+      std::rewind(espera_);
+      return;
     }
-    if (espera_) std::rewind(espera_);
+    fichero_.reset();
+    fichero_.emplace(ruta_);
   }
   void Terminar() {
-    if (fichero_) return fichero_->Confirmar();
     if (espera_) {
       if (std::fflush(espera_) != 0) Fallo();
       std::rewind(espera_);
       char b[1 << 16];
       for (std::size_t n; (n = std::fread(b, 1, sizeof b, espera_)) > 0;)
-        std::cout.write(b, static_cast<std::streamsize>(n));
+        fichero_->Flujo().write(b, static_cast<std::streamsize>(n));
       if (std::ferror(espera_)) Fallo();
     }
-    if (!std::cout.flush()) throw Rechazo("", 0, 0, "no se pudo escribir en la salida estándar");
+    fichero_->Confirmar();
   }
 
  private:
@@ -95,7 +93,7 @@ class Destino {
     throw Rechazo("", 0, 0, "error en el fichero temporal de la salida: " + TextoErrno(errno));
   }
 
-  std::string ruta_;
+  std::string ruta_;  // empty: the standard output
   std::optional<FicheroSalida> fichero_;
   std::FILE* espera_ = nullptr;
 };
@@ -746,7 +744,7 @@ void AltaEscanos(CLI::App& app) {
                   "Fórmula del reparto: de promedios mayores (dhondt … adams) o de restos mayores con "
                   "la cuota de Hare, Droop, Hagenbach-Bischoff o Imperiali")
       ->required()
-      ->check(CLI::IsMember([] {
+      ->check(UnoDe([] {
         std::vector<std::string> v;
         for (const NombreFormula& f : kFormulas) v.emplace_back(f.nombre);
         return v;
@@ -757,7 +755,7 @@ void AltaEscanos(CLI::App& app) {
       ->type_name("NÚMERO");
   auto* magnitud = sub->add_option("--magnitud", o->escanos.magnitud,
                                    "Escaños de cada unidad (por omisión, los suyos en la tabla)")
-                       ->check(CLI::Range(0LL, kMaxMagnitud).description("de 0 a 1000000"))
+                       ->check(Entre(0, kMaxMagnitud))
                        ->type_name("N");
   sub->add_option("--columna-magnitud", o->columna_magnitud,
                   "Columna con los escaños de cada unidad, el mismo valor en todas sus filas")
@@ -775,7 +773,7 @@ void AltaEscanos(CLI::App& app) {
       ->type_name("P");
   sub->add_option("--umbrales", o->umbrales,
                   "Con --umbral y --umbral-total, entra el partido que llega a todos o a alguno")
-      ->check(CLI::IsMember({"todos", "alguno"}))
+      ->check(UnoDe({"todos", "alguno"}))
       ->capture_default_str();
   sub->add_option("--por", o->por,
                   "Nivel cuyas unidades son los distritos del reparto (su nombre de --nivel o su "
