@@ -301,13 +301,18 @@ void Salida::TextoLento(std::string_view s, int ancho) {
 }
 
 SalidaTexto::~SalidaTexto() {
-  if (!f_) return;
+  if (!f_) return;  // also when held: no file was made
   Escribir();
   Recortar(f_, Largo(), previo_);
   std::fclose(f_);
 }
 
 bool SalidaTexto::Escribir() {
+  if (diferido_) {
+    diferido_ = false;
+    f_ = temporal_->Abrir("wb");
+    SinBuffer(f_);
+  }
   const auto n = static_cast<std::size_t>(libre_ - pendiente_.get());
   const bool bien = n == 0 || std::fwrite(pendiente_.get(), 1, n, f_) == n;
   escrito_ += static_cast<long>(n);
@@ -316,7 +321,7 @@ bool SalidaTexto::Escribir() {
 }
 
 void SalidaTexto::Preparar(std::FILE* f) {
-  SinBuffer(f);
+  if (f) SinBuffer(f);
   f_ = f;
   escrito_ = 0;
   libre_ = pendiente_.get();
@@ -344,29 +349,30 @@ void SalidaTexto::Crear(const std::string& ruta) { Crear(ruta, false); }
 void SalidaTexto::CrearTrabajo(const std::string& ruta) { Crear(ruta, true); }
 
 void SalidaTexto::Crear(const std::string& ruta, bool trabajo) {
-  if (f_) Cerrar();
+  if (Abierto()) Cerrar();
   nombre_ = ruta;
   if (!trabajo) {
     temporal_ = std::make_unique<Temporal>(ruta);
-    if (std::FILE* f = temporal_->AbrirSiReemplaza("wb")) {
-      Preparar(f);
+    if (temporal_->Reemplaza()) {  // the temporary made when the text outgrows the buffer
+      Preparar(nullptr);
+      diferido_ = true;
       previo_ = 0;
       return;
     }
-    temporal_.reset();  // a link or a device: written through
+    temporal_.reset();  // written in place
   }
   Preparar(trabajo ? AbrirTrabajo(ruta, false, previo_) : AbrirEscritura(ruta, false, previo_));
 }
 
 void SalidaTexto::Crear(Temporal& t) {
-  if (f_) Cerrar();
+  if (Abierto()) Cerrar();
   nombre_ = t.Destino();  // reports name the file the user knows
   Preparar(t.Abrir("wb"));
   previo_ = 0;
 }
 
 void SalidaTexto::Poner(std::string_view s) {
-  if (!f_) ErrorEjecucion(kFicheroNoAbierto, nombre_);
+  if (!Abierto()) ErrorEjecucion(kFicheroNoAbierto, nombre_);
   if (s.size() > static_cast<std::size_t>(fin_ - libre_)) Sitio(s.size());
   if (!s.empty()) std::memcpy(libre_, s.data(), s.size());
   libre_ += s.size();
@@ -377,7 +383,13 @@ void SalidaTexto::Vaciar() {
 }
 
 void SalidaTexto::Cerrar() {
-  if (!f_) return;
+  if (diferido_ && TocarSiIgual(nombre_, pendiente_.get(), static_cast<std::size_t>(libre_ - pendiente_.get()))) {
+    diferido_ = false;
+    libre_ = fin_ = nullptr;
+    temporal_.reset();
+    return;
+  }
+  if (!Abierto()) return;
   const bool cortado = Escribir() && Recortar(f_, Largo(), previo_);
   int r = std::fclose(f_);
   f_ = nullptr;
@@ -643,9 +655,9 @@ void FicheroRegistros::Crear(const std::string& ruta, bool trabajo) {
   nombre_ = ruta;
   if (!trabajo) {
     temporal_ = std::make_unique<Temporal>(ruta);
-    f_ = temporal_->AbrirSiReemplaza("w+b");
+    if (temporal_->Reemplaza()) f_ = temporal_->Abrir("w+b");
+    else temporal_.reset();  // written in place
     previo_ = 0;
-    if (!f_) temporal_.reset();  // a link or a device: written through
   }
   if (!f_) f_ = trabajo ? AbrirTrabajo(ruta, true, previo_) : AbrirEscritura(ruta, true, previo_);
   creado_ = true;

@@ -40,12 +40,12 @@ caso() {
   [ -z "$quedan" ] || falla "$programa under $limite bytes left $quedan"
 }
 
-# The positions, votes or blocs changed, so that every result differs.
+# The positions, votes, blocs or paths changed, so that the file differs.
 caso dimnivel dimnivel/casos/tres_niveles 900 D2.DD "sed -i 's/^7/6/' siglapo.txt"
 caso dimnivel dimnivel/casos/tres_niveles 5000 result.out "sed -i 's/^7/6/' siglapo.txt"
 caso dimagreg dimagreg/casos/completo 2000 ELEC.OUT "sed -i 's/600/700/' ELEC.DAT"
 caso volagreg volagreg/casos/reparto 700 R.RES "sed -i 's/31234/41234/' A.DAT"
-caso volnivel volnivel/casos/pequeno 5000 trabajo/ELEC.RES "sed -i 's/^i$/d/' trabajo/ELEC.IVO"
+caso volnivel volnivel/casos/pequeno 5000 trabajo/ELEC.RES "sed -i '1s/^p2/.\/p2/' trabajo/ELEC.IVO"
 caso volnivel volnivel/casos/pequeno 200 p2/V1.VX "sed -i 's/^i$/d/' trabajo/ELEC.IVO" borrado
 
 # A report replaced keeps the spelling and the permissions of the file it
@@ -57,4 +57,8 @@ d=$tmp/nombre && mkdir "$d" && preparar_caso "$pruebas/dimagreg/casos/completo" 
 [ "$(ls "$d" | grep -ic '^elec\.out$')" = 1 ] && [ -f "$d/elec.out" ] || falla "dimagreg: $(ls "$d" | tr '\n' ' ')"
 [ "$(stat -c %a "$d/elec.out")" = 604 ] || falla "dimagreg: elec.out now $(stat -c %a "$d/elec.out")"
 grep -qa $'\t       700\t' "$d/elec.out" || falla "dimagreg: elec.out not rewritten"
+# Written again with the same bytes, its time says so.
+touch -d '2001-01-01' "$d/elec.out"
+(cd "$d" && "$bin/dimagreg" <"$pruebas/dimagreg/casos/completo/teclado" >/dev/null) || falla "dimagreg failed"
+[ "$(stat -c %Y "$d/elec.out")" -gt 978307200 ] || falla "dimagreg: elec.out keeps its old time"
 exit $fallos

@@ -96,15 +96,18 @@ class SalidaTexto : public Salida {
   ~SalidaTexto() override;
   // Replaces an existing file: written under a temporary beside it (see
   // Temporal) and renamed over it by Cerrar; the file stays as it was when
-  // the run ends before. A link or a device there is written through instead.
+  // the run ends before. A text that fits the buffer is held until Cerrar,
+  // and when the file holds it already the file is only touched (see
+  // TocarSiIgual). A link, a device or a directory that takes no new file is
+  // written in place instead.
   void Crear(const std::string& ruta);
   void Crear(Temporal& t);  // creates the temporary
   void CrearTrabajo(const std::string& ruta);  // a work file, new at its first creation in a run
   void Poner(std::string_view s) override;
   void FinLinea() override { Texto("\r\n"); }
-  void Vaciar();
+  void Vaciar();  // held back while the text is held for Cerrar
   void Cerrar();
-  bool Abierto() const { return f_ != nullptr; }
+  bool Abierto() const { return f_ != nullptr || diferido_; }
 
  private:
   static constexpr std::size_t kPendienteMax = 1 << 16;
@@ -115,6 +118,7 @@ class SalidaTexto : public Salida {
   long Largo() const { return escrito_ + (libre_ - pendiente_.get()); }
   std::FILE* f_ = nullptr;
   std::unique_ptr<Temporal> temporal_;  // what Crear(ruta) writes, until Cerrar
+  bool diferido_ = false;  // the temporary not created yet: the text all held
   // The text not yet handed to the file, [pendiente_, libre_); it grows up to
   // kPendienteMax and is written out in large pieces.
   std::unique_ptr<char[]> pendiente_;

@@ -32,20 +32,25 @@ class Temporal {
   static std::string NombreUnico(const std::string& prefijo);
   const std::string& Ruta() const { return ruta_; }
   const std::string& Destino() const { return destino_; }
+  // A file rewritten in place: whether it goes through the temporary, that
+  // is the target is missing or a regular file and its directory takes new
+  // files; otherwise (a link, a device, a directory that takes none) it is to
+  // be written in place as before. An existing target that may not be
+  // written is refused as its open was.
+  bool Reemplaza();
   // Creates the temporary (see CrearExclusivo) and opens it in `modo`.
   std::FILE* Abrir(const char* modo);
-  // The same when the target is missing or a regular file; null, and
-  // nothing created, when it is a link, a device or a directory.
-  std::FILE* AbrirSiReemplaza(const char* modo);
   // Renames the temporary over the target.
   void Confirmar();
   // Leaves the temporary on disk under its own name.
   void Conservar() { hecho_ = true; }
 
  private:
-  std::FILE* Crear(const char* modo, bool solo_regular);
   std::string ruta_, destino_;
   bool en_lugar_ = false, creado_ = false, hecho_ = false;
+  // What Reemplaza or Abrir found of the target: whether it exists, its permissions.
+  bool comprobado_ = false, existe_ = false;
+  unsigned modo_ = 0;
 };
 
 // A new file beside `destino` (an OS path) under a name no other run can
