@@ -61,4 +61,18 @@ grep -qa $'\t       700\t' "$d/elec.out" || falla "dimagreg: elec.out not rewrit
 touch -d '2001-01-01' "$d/elec.out"
 (cd "$d" && "$bin/dimagreg" <"$pruebas/dimagreg/casos/completo/teclado" >/dev/null) || falla "dimagreg failed"
 [ "$(stat -c %Y "$d/elec.out")" -gt 978307200 ] || falla "dimagreg: elec.out keeps its old time"
+
+# A data directory that takes no new file but whose report may be written:
+# the report is written in place, as before. Root writes anything: this
+# needs the unprivileged user nobody.
+if setpriv --reuid=nobody --regid=nogroup --clear-groups true 2>/dev/null; then
+  d=$tmp/solo_lectura && mkdir -p "$d/datos" && cp "$pruebas/dimagreg/casos/completo/entrada/"* "$d/datos/"
+  (cd "$d" && printf '\ndatos\nELEC\nS\n' | "$bin/dimagreg" >/dev/null) || falla "dimagreg failed"
+  sed -i 's/600/700/' "$d/datos/ELEC.DAT"
+  chmod 666 "$d/datos"/* && chmod 777 "$d" && chmod 755 "$tmp" && chmod 555 "$d/datos"
+  (cd "$d" && printf '\ndatos\nELEC\nS\n' | setpriv --reuid=nobody --regid=nogroup --clear-groups \
+    "$bin/dimagreg" >/dev/null 2>&1) || falla "dimagreg on a read-only directory failed"
+  grep -qa $'\t       700\t' "$d/datos/ELEC.OUT" || falla "dimagreg on a read-only directory: ELEC.OUT not rewritten"
+  chmod 755 "$d/datos"
+fi
 exit $fallos
