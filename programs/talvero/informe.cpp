@@ -117,7 +117,7 @@ void AltaInforme(CLI::App& talvero) {
                   "En vez de ENTRADA, una tabla CSV de talvero indices, regionalismo, volatilidad o "
                   "nacionalizacion (_partidos.csv, _sistema.csv); se repite para varias, y las de "
                   "una misma clase se apilan")
-      ->check(CLI::ExistingFile.description(""))
+      ->check(FicheroExistente())
       ->excludes(entrada)
       ->type_name("FICHERO.csv");
   sub->add_option("-o,--salida", o->salida,
