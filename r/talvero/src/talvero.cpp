@@ -35,7 +35,8 @@ class ColumnaR : public talvero::ColumnaMemoria {
       case INTSXP: {
         const int v = INTEGER(x_)[i];
         if (v == NA_INTEGER) return c;
-        if (niveles_ != R_NilValue) return Texto(STRING_ELT(niveles_, v - 1));
+        if (niveles_ != R_NilValue)  // a code outside the levels (a broken factor) is NA
+          return v >= 1 && v <= Rf_xlength(niveles_) ? Texto(STRING_ELT(niveles_, v - 1)) : c;
         c.tipo = CeldaMemoria::Tipo::Entero;
         c.entero = v;
         return c;

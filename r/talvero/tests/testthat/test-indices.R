@@ -144,6 +144,10 @@ test_that("otros rechazos: columnas, niveles, tipos, UTF-8", {
   Encoding(b$party) <- "bytes"
   expect_error(indices(b, niveles = NULL), "^datos, fila 2, columna 1 \\(party\\): texto que no es UTF-8")
   expect_error(indices(d, niveles = NULL, posiciones = c(A = NA)), "posiciones, fila 1: posición no válida: «NA»")
+  # a factor whose codes lie outside its levels: NA, not a read outside them
+  roto <- d
+  roto$party <- structure(c(1L, 7L), levels = c("A", "B"), class = "factor")
+  expect_error(indices(roto, niveles = NULL), "^datos, fila 2, columna 1 \\(party\\): etiqueta de partido vacía$")
 })
 
 test_that("avisos: una unidad sin votos, una tabla sin escaños", {
