@@ -171,7 +171,7 @@ def indices(df, por=None, partido='party', votos='votes', escanos=_ESCANOS, nive
     -------
     >>> d = {"prov": ["A", "A", "B", "B"], "party": ["X", "Y", "X", "Y"],
     ...      "votes": [600, 400, 300, 700], "seats": [2, 1, 1, 2]}
-    >>> indices(d, por="Prov", niveles={"Prov": "prov"})[["nombre", "N_e"]]
+    >>> indices(d, por="Prov", niveles={"Prov": "prov"})[["nombre", "N_e"]].round(2)
       nombre   N_e
     0      A  1.92
     1      B  1.72

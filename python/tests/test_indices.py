@@ -153,6 +153,11 @@ def test_avisos():
         talvero.indices(d.iloc[:2].drop(columns='seats'), niveles=None, escanos=None)
 
 
+def test_el_ejemplo_de_la_ayuda():
+    import doctest
+    assert doctest.testmod(talvero, extraglobs={'indices': talvero.indices}).failed == 0
+
+
 def test_lista_de_valores_y_ayuda():
     v = talvero.valores()
     de_indices = v[v.tablas.str.contains('talvero indices', regex=False)].nombre.tolist()
