@@ -105,7 +105,9 @@ bool Prueba(double v, int cifras, const Intervalo& in, Cifras& c) {
   c.Escribir(v, cifras);
   if (in.Contiene(c.buf, c.fin())) return true;
   if (in.abajo == in.arriba) return false;
-  const double siguiente = std::strtod(c.buf, nullptr);
+  // The digits written, and only them: the buffer has no end mark.
+  double siguiente = 0;
+  std::from_chars(c.buf, c.fin(), siguiente);
   const double escala = std::pow(10.0, std::floor(std::log10(std::fabs(v))) - cifras + 1);
   Cifras otro;
   otro.Escribir(siguiente + std::copysign(escala, v), cifras);
