@@ -51,6 +51,11 @@
       .join("/");
   }
 
+  // A unit in a selector: "level · name", the name alone when it is the level's (the whole).
+  function rotulo(nivel, nombre) {
+    return nivel && nivel !== nombre ? nivel + " · " + nombre : nombre;
+  }
+
   function nuevo(etiqueta, clase, texto) {
     const e = document.createElement(etiqueta);
     if (clase) e.className = clase;
@@ -103,8 +108,8 @@
         { fold: ["_min", "_max"], as: ["_extremo", campo] }],
         mark: { type: "rule", opacity: 0 },
         encoding: { x: { field: campo, type: "quantitative",
-          axis: { orient: "top", title: null, grid: false, labelOverlap: false, labelOpacity: ver, tickOpacity: ver,
-            domainOpacity: ver } } },
+          axis: Object.assign({}, encoding.x.axis, { orient: "top", title: null, grid: false,
+            labelOverlap: false, labelOpacity: ver, tickOpacity: ver, domainOpacity: ver }) } },
       }],
       resolve: { axis: { x: "independent" } },
     });
@@ -260,7 +265,7 @@
             labels: claves.map((k) => {
               const u = porClave.get(k);
               const p = partidos.find((x) => x.clave === k);
-              return (p.nombre_nivel ? p.nombre_nivel + " · " : "") + (u ? u.unidad : p.nombre);
+              return rotulo(p.nombre_nivel, u ? u.unidad : p.nombre);
             }),
           },
         }, {
@@ -462,9 +467,11 @@
     });
   }
 
+  // A party's row of the table route names its unit (the whole table, or a unit
+  // of --por) as "level · name".
+  const nombreAmbito = (p) => rotulo(p.nombre_nivel, p.nombre ?? "");
+
   // ----- nationalization (talvero nacionalizacion) -----
-  // A party's row names its ámbito (the whole table or a unit of --por) as a unit.
-  const nombreAmbito = (p) => (p.nombre_nivel ? p.nombre_nivel + " · " : "") + (p.nombre ?? "");
   const nacional = filas("nacionalizacion").map((p) => Object.assign(p, {
     clave: clave(p), ambito: nombreAmbito(p), pct: p.cuota === null ? null : 100 * p.cuota }));
   if (nacional.length > 0) {
@@ -527,6 +534,53 @@
     tabla(s, sistemas, ["ambito", "votos", "unidades", "partidos", "PSNS", "PSNS_w", "PSNS_s", "inflacion",
       "desviacion_cox", "N_ambito", "N_medio"], Object.assign({ ambito: { etiqueta: "Ámbito",
       codigo: "nombre" } }, columnas("sistema")));
+  }
+
+  // ----- seats under other rules (talvero escanos --comparar) -----
+  const asientos = filas("escanos").filter((p) => p.escanos_antes > 0 || p.escanos_despues > 0)
+    .map((p) => Object.assign(p, { clave: clave(p), ambito: nombreAmbito(p) }));
+  if (asientos.length > 0) {
+    const s = seccion("escanos", "Escaños antes y después");
+    const unidadesEsc = [...new Set(asientos.map((p) => p.clave))];
+    const vista = {
+      width: 560,
+      height: { step: 12 },
+      data: { values: asientos },
+      transform: [{ fold: ["escanos_antes", "escanos_despues"], as: ["cuando", "escanos"] },
+        { calculate: "datum.cuando === 'escanos_antes' ? 'Antes' : 'Después'", as: "cuando" }],
+      mark: "bar",
+      encoding: {
+        y: { field: "etiqueta", type: "nominal", title: null,
+          sort: { field: "escanos_despues", order: "descending" } },
+        yOffset: { field: "cuando", type: "nominal", sort: ["Antes", "Después"] },
+        x: { field: "escanos", type: "quantitative", title: "Escaños", axis: { tickMinStep: 1, format: "d" } },
+        color: { field: "cuando", type: "nominal", title: "Escaños", sort: ["Antes", "Después"],
+          scale: { range: ["#8c959f", "#0b5cad"] } },
+        tooltip: tooltip([["etiqueta", "Partido", "n"], ["ambito", "Unidad", "n"], ["votos", "Votos"],
+          ["escanos_antes", "Escaños antes"], ["escanos_despues", "Escaños después"]]),
+      },
+    };
+    if (unidadesEsc.length > 1) {
+      vista.params = [{ name: "unidadEsc", value: unidadesEsc[0], bind: { input: "select", name: "Unidad: ",
+        options: unidadesEsc, labels: unidadesEsc.map((k) => {
+          const u = porClave.get(k);
+          const p = asientos.find((x) => x.clave === k);
+          return rotulo(p.nombre_nivel, u ? u.unidad : p.nombre);
+        }) } }];
+      vista.transform.unshift({ filter: "datum.clave === unidadEsc" });
+    }
+    const porUnidadEsc = new Map();
+    asientos.forEach((p) => porUnidadEsc.set(p.clave, (porUnidadEsc.get(p.clave) || 0) + 1));
+    const largasEsc = [...porUnidadEsc].filter(([, n]) => n >= LARGO).map(([k]) => k);
+    grafico(s, "g-escanos", "Escaños de cada partido: los de la tabla y los nuevos",
+      "Los escaños que tenía cada partido con escaño en una de las dos y los que le da la nueva " +
+      "asignación (talvero escanos)" + (unidadesEsc.length > 1 ? "; el selector elige la unidad (al abrir " +
+      "la página, la tabla entera)." : "."), ejeArriba(vista, "escanos", largasEsc.length ? LARGO : 0,
+        unidadesEsc.length > 1 ? "indexof(" + JSON.stringify(largasEsc) + ", unidadEsc) >= 0" : null),
+      "rect", 2 * porUnidadEsc.get(unidadesEsc[0]));
+    s.appendChild(nuevo("h3", "", "Partidos de " + asientos[0].ambito));
+    tabla(s, asientos.filter((p) => p.clave === unidadesEsc[0]), ["etiqueta", "votos", "escanos_antes",
+      "escanos_despues"], columnas("escanos"));
   }
 
   Promise.all(pendientes).then(() => {

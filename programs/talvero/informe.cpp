@@ -13,6 +13,7 @@
 #include "exporta/salida.h"
 #include "informe/pagina.h"
 #include "informe/tablas_ruta.h"
+#include "opciones.h"
 #include "plataforma/rechazo.h"
 #include "plataforma/texto.h"
 #include "subcomando.h"
@@ -24,6 +25,7 @@ namespace {
 struct OpcionesInforme {
   std::string entrada;
   std::vector<std::string> tablas;  // --tabla
+  OpcionesTabla tabla;              // how a table of talvero escanos is read
   std::string salida;
   std::string configuracion;
 };
@@ -63,7 +65,7 @@ std::string Unidas(const std::vector<std::string>& v) {
 // The tables of the table route: the page beside the first one.
 void InformeTablas(const OpcionesInforme& o) {
   namespace fs = std::filesystem;
-  const std::vector<Tabla> tablas = TablasRuta(o.tablas);
+  const std::vector<Tabla> tablas = TablasRuta(o.tablas, o.tabla);
   const std::string salida =
       o.salida.empty() ? fs::path(o.tablas[0]).replace_extension(".html").string() : o.salida;
   FicheroSalida f(salida);
@@ -114,9 +116,10 @@ void AltaInforme(CLI::App& talvero) {
                       ".OUT de dimagreg con su DATOS.AUX")
           ->type_name("DIR|FICHERO");
   sub->add_option("--tabla", o->tablas,
-                  "En vez de ENTRADA, una tabla CSV de talvero indices, regionalismo, volatilidad o "
-                  "nacionalizacion (_partidos.csv, _sistema.csv); se repite para varias, y las de "
-                  "una misma clase se apilan")
+                  "En vez de ENTRADA, una tabla CSV de talvero indices, regionalismo, volatilidad, "
+                  "nacionalizacion (_partidos.csv, _sistema.csv) o escanos --comparar (leída con las "
+                  "opciones de tabla con que se escribió); se repite para varias, y las de una misma "
+                  "clase se apilan")
       ->check(FicheroExistente())
       ->excludes(entrada)
       ->type_name("FICHERO.csv");
@@ -129,6 +132,7 @@ void AltaInforme(CLI::App& talvero) {
                   "directorio de trabajo o, si no, el del directorio actual)")
       ->check(FicheroExistente())
       ->type_name("FICHERO");
+  AnadirOpcionesTabla(*sub, o->tabla);
   sub->callback([o] { Informe(*o); });
 }
 

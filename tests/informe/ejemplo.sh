@@ -100,7 +100,8 @@ pagina informe_dimagreg_importado "$tmp/niveles/NOV2019.DAT" "$tmp/niveles/NOV20
 
 # The table route's outputs of November 2019 (the indices by region and by
 # province stacked, regionalism, the volatility from April by province,
-# nationalization within each region, one of them in the spreadsheet layout): the page holds them as the files do
+# nationalization within each region, the seats under Sainte-Laguë, one of
+# them in the spreadsheet layout): the page holds them as the files do
 # (tablas_ruta.py, which also counts the nationalization charts' marks).
 ruta="$tmp/ruta" tabla="$raiz/examples/datos/es_congreso_2019_11.csv"
 mkdir -p "$ruta"
@@ -110,10 +111,12 @@ mkdir -p "$ruta"
 "$talvero" nacionalizacion "$tabla" --unidades Prov --por Region -o "$ruta/nac" 2>/dev/null
 "$talvero" volatilidad "$raiz/examples/datos/es_congreso_2019_04.csv" "$tabla" --por Prov \
   --etiquetas "abril de 2019,noviembre de 2019" -o "$ruta/volatilidad.csv" 2>/dev/null
+"$talvero" escanos "$tabla" --formula sainte-lague --comparar -o "$ruta/escanos.csv" 2>/dev/null
 tablas=(indices="$ruta/region.csv,$ruta/prov.csv" regionalismo="$ruta/regionalismo.csv"
-  volatilidad="$ruta/volatilidad.csv" nacionalizacion="$ruta/nac_partidos.csv" sistema="$ruta/nac_sistema.csv")
+  volatilidad="$ruta/volatilidad.csv" nacionalizacion="$ruta/nac_partidos.csv" sistema="$ruta/nac_sistema.csv"
+  escanos="$ruta/escanos.csv")
 (cd "$ruta" && "$talvero" informe --tabla region.csv --tabla prov.csv --tabla regionalismo.csv \
-  --tabla volatilidad.csv --tabla nac_partidos.csv --tabla nac_sistema.csv >/dev/null) ||
+  --tabla volatilidad.csv --tabla nac_partidos.csv --tabla nac_sistema.csv --tabla escanos.csv >/dev/null) ||
   { echo "talvero informe --tabla falla"; exit 1; }
 if ! nac=$(python3 "$aqui/tablas_ruta.py" "$ruta/region.html" "${tablas[@]}"); then
   echo "informe_tablas: las tablas de la página no son las de los ficheros"; fallos=1

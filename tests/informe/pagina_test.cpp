@@ -87,7 +87,7 @@ TEST_F(TablaRuta, CeldasComoLasEscribioSuSubcomando) {
     fila += c.nombre == "codigo_1" ? "E14" : c.texto ? "7" : c.nombre == "SL" ? "2,5" : "NA";
   }
   Poner("t.csv", cabecera + "\n" + fila + "\n");
-  const Tabla t = LeerTablaRuta("t.csv");
+  const Tabla t = LeerTablaRuta("t.csv", {});
   EXPECT_EQ(t.nombre, "indices");
   ASSERT_EQ(t.filas.size(), 1u);
   for (std::size_t i = 0; i < t.columnas.size(); ++i) {
@@ -100,11 +100,44 @@ TEST_F(TablaRuta, CeldasComoLasEscribioSuSubcomando) {
   }
   Poner("m.csv", cabecera + "\n" + std::string(fila).replace(fila.find("2,5"), 3, "2,5%") + "\n");
   try {
-    LeerTablaRuta("m.csv");
+    LeerTablaRuta("m.csv", {});
     ADD_FAILURE() << "no rechaza";
   } catch (const Rechazo& r) {
     EXPECT_NE(std::string(r.what()).find("m.csv, línea 2, columna "), std::string::npos) << r.what();
     EXPECT_NE(std::string(r.what()).find("(SL): «2,5%» no es un número"), std::string::npos) << r.what();
+  }
+}
+
+// A table of talvero escanos --comparar: per unit of each level and party its
+// votes and seats before and after, summed over the unit's rows (a party's
+// repeated row too), parties by votes and then by label; the same whatever
+// the order of the rows.
+TEST_F(TablaRuta, EscanosAntesYDespuesDeCadaUnidad) {
+  const std::string filas[] = {"1,1,A,60,3,2,3", "1,1,B,40,1,2,1", "1,2,A,10,0,0,0",
+                               "1,2,B,30,2,2,2", "2,3,A,5,1,1,1",  "1,1,A,0,0,0,0"};
+  OpcionesTabla o;
+  o.partido = "partido";
+  o.votos = "v";
+  o.niveles = {{"R", "r", ""}, {"D", "d", ""}};
+  const std::string esperado =
+      "0 1 - - A 75 3 4|0 1 - - B 70 4 3|1 1 1 - A 70 2 3|1 1 1 - B 70 4 3|1 1 2 - A 5 1 1|"
+      "2 1 1 1 A 60 2 3|2 1 1 1 B 40 2 1|2 1 1 2 B 30 2 2|2 1 1 2 A 10 0 0|2 1 2 3 A 5 1 1|";
+  for (const int orden : {0, 1}) {
+    std::string t = "r,d,partido,v,seats,escanos_antes,escanos_despues\n";
+    for (int i = 0; i < 6; ++i) t += filas[orden ? (i * 5) % 6 : i] + "\n";
+    Poner("e.csv", t);
+    const Tabla e = LeerTablaRuta("e.csv", o);
+    EXPECT_EQ(e.nombre, "escanos");
+    std::string s;
+    for (const Fila& f : e.filas) {
+      for (std::size_t i = 0; i < f.size(); ++i) {
+        const std::string& n = e.columnas[i].nombre;
+        if (n.rfind("nombre", 0) == 0) continue;  // nombre_nivel, nombre, nombre_corto
+        s += f[i].tipo == Celda::Tipo::NA ? "-" : f[i].tipo == Celda::Tipo::Texto ? f[i].texto : TextoNumero(f[i].numero);
+        s += i + 1 < f.size() ? " " : "|";
+      }
+    }
+    EXPECT_EQ(s, esperado) << "orden " << orden;
   }
 }
 

@@ -1,9 +1,14 @@
 #!/usr/bin/env python3
 """Oracle of a page of talvero informe --tabla: every table of the page holds
 the rows and cells of the CSV files it was given (those of one kind one after
-the other; numbers as the 6-byte reals the files' digits give, NA as null),
+the other; numbers as the 6-byte reals the files' digits give, NA as null);
+the table of a results table of talvero escanos --comparar (by region and
+district, as the bundled tables) holds, per unit of each level and party, its
+votes and seats before and after summed here, units in the order of their
+codes and parties by votes (equal votes by label);
 and the marks its volatility and nationalization charts must draw, worked out
-from the files: the bars of each level (VT, and VB where there are blocs),
+from the files: the seats' bars of the first and the last unit with seats, the
+volatility bars of each level (VT, and VB where there are blocs),
 the parties with a PNS of the first and of the last ámbito of more than one
 unit, and the ámbitos of more than one unit of the system table.
 
@@ -49,6 +54,8 @@ fallos = []
 leidas = {}
 for arg in sys.argv[2:]:
     clase, ficheros = arg.split('=')
+    if clase == 'escanos':
+        continue
     filas = []
     for f in ficheros.split(','):
         with open(f, encoding='utf-8', newline='') as g:
@@ -74,6 +81,19 @@ def ambito(f):
     return tuple(f[c] for c in f if c.startswith('codigo_'))
 
 
+def escanos(fichero):
+    """The rows of the page's table escanos: (level, codes, label, votes, before, after)."""
+    suma = {}
+    for r in csv.DictReader(open(fichero, encoding='utf-8')):
+        codigos = (int(r['region_code']), int(r['district_code']))
+        for n in range(3):
+            x = suma.setdefault((n, codigos[:n]), {}).setdefault(r['party'], [0, 0, 0])
+            for k, c in enumerate(('votes', 'escanos_antes', 'escanos_despues')):
+                x[k] += int(r[c])
+    return [(n, c, e, *x) for (n, c), partidos in sorted(suma.items())
+            for e, x in sorted(partidos.items(), key=lambda p: (-p[1][0], p[0]))]
+
+
 lineas = []
 volatil = leidas.get('volatilidad', [])
 for n in sorted({f['nivel'] for f in volatil}):
@@ -95,6 +115,25 @@ sistemas = leidas.get('sistema', [])
 comparables = [f for f in sistemas if f['PSNS'] is not None and f['unidades'] > 1]
 if len(sistemas) > 1 and comparables:
     lineas.append('g-sistema %d' % len(comparables))
+for arg in sys.argv[2:]:
+    clase, fichero = arg.split('=')
+    if clase != 'escanos':
+        continue
+    esperadas = escanos(fichero)
+    t = tablas.get('escanos', {'columnas': [], 'filas': []})
+    cols = [c['nombre'] for c in t['columnas']]
+    pagina = [dict(zip(cols, f)) for f in t['filas']]
+    obtenidas = [(int(f['nivel']), tuple(int(f['codigo_%d' % l]) for l in (1, 2)[:int(f['nivel'])]), f['etiqueta'],
+                  f['votos'], f['escanos_antes'], f['escanos_despues']) for f in pagina]
+    if obtenidas != esperadas:
+        primera = next(k for k in range(len(obtenidas) + 1) if obtenidas[k:k + 1] != esperadas[k:k + 1])
+        fallos.append('escanos: %d rows, %d expected; the first different is row %d' % (
+            len(obtenidas), len(esperadas), primera))
+    con = [e for e in esperadas if e[4] > 0 or e[5] > 0]
+    unidades = list(dict.fromkeys(e[:2] for e in con))
+    lineas.append('g-escanos %d' % (2 * len([e for e in con if e[:2] == unidades[0]])))
+    if len(unidades) > 1:
+        lineas.append('g-escanos@ultima %d' % (2 * len([e for e in con if e[:2] == unidades[-1]])))
 for f in fallos:
     print(f, file=sys.stderr)
 print('\n'.join(lineas))

@@ -15,7 +15,7 @@ import sys
 # The page's columns that are no values (a table of the party system has its
 # own unidades).
 OTRAS = {'nombre', 'fichero', 'tipo_distrito', 'votos', 'escanos', 'estadistico', 'etiqueta', 'unidades',
-         'partidos'}
+         'partidos', 'escanos_antes', 'escanos_despues'}
 
 textos = json.load(open(sys.argv[1], encoding='utf-8'))
 lista = list(csv.DictReader(open(sys.argv[2], encoding='utf-8')))
