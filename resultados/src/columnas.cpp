@@ -75,6 +75,7 @@ FuenteColumnas::FuenteColumnas(std::string nombre, const std::vector<std::string
     codigos_.push_back(Buscar(n.codigo, "niveles", true, abrir));
     nombres_nivel_.push_back(n.nombre.empty() ? Usada{} : Buscar(n.nombre, "niveles", true, abrir));
   }
+  for (const auto& d : c.de_unidad) de_unidad_.push_back(Buscar(d.columna, d.opcion, true, abrir));
 }
 
 // As in a table file: the exact name, else the only one equal to it ignoring
@@ -182,6 +183,8 @@ bool FuenteColumnas::Siguiente(FilaResultados& fila) {
     if (nombres_nivel_[n].columna) Texto(nombres_nivel_[n], fila.nombres[n]);
     else fila.nombres[n].clear();
   }
+  fila.de_unidad.resize(de_unidad_.size());
+  for (std::size_t k = 0; k < de_unidad_.size(); ++k) fila.de_unidad[k] = Numero(de_unidad_[k]);
   return true;
 }
 

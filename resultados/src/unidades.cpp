@@ -293,10 +293,10 @@ LectorUnidades::Paso LectorUnidades::Siguiente(UnidadTabla& u) {
         const long col = t.ColumnaDeUnidad(k);
         throw Rechazo(t.Ruta(), e.fila.linea, col,
                       std::to_string(v[k]) + " en " + describir(indice) + ", que tiene " +
-                          std::to_string(e.de_unidad[hueco][k]) + " en la línea " +
+                          std::to_string(e.de_unidad[hueco][k]) + " en la " + t.Renglon() + " " +
                           std::to_string(e.linea_de_unidad[hueco]) +
                           ": la columna lleva un valor por unidad, el mismo en todas sus filas",
-                      col > 0 ? t.Cabecera(col) : "");
+                      col > 0 ? t.Cabecera(col) : "", t.Renglon());
       }
   };
   auto comprobar_votos = [&](long long total, int indice) {

@@ -41,6 +41,7 @@ std::unique_ptr<ColumnaMemoria> CopiarColumna(const ColumnaMemoria& c, std::size
 struct ColumnasResultados {
   std::string partido = "party", votos = "votes", escanos = "seats";
   std::vector<ColumnasNivel> niveles;
+  std::vector<ColumnaDeUnidad> de_unidad;  // counts, one value a unit (LectorUnidades)
   // How messages name the arguments that named the columns (partido, votos,
   // escanos, niveles) and the one that sums repeated rows.
   std::function<std::string(const std::string&)> argumento = [](const std::string& a) { return a; };
@@ -65,6 +66,7 @@ class FuenteColumnas : public FuenteFilas {
   long ColumnaPartido() const override { return partido_.numero + 1; }
   long ColumnaCodigo(std::size_t nivel) const override { return codigos_[nivel].numero + 1; }
   const std::string& Cabecera(long columna) const override { return nombres_[columna - 1]; }
+  long ColumnaDeUnidad(std::size_t k) const override { return de_unidad_[k].numero + 1; }
   const char* Renglon() const override { return "fila"; }
   std::string OpcionSumar() const override { return argumento_("sumar_duplicados"); }
 
@@ -86,7 +88,7 @@ class FuenteColumnas : public FuenteFilas {
   std::vector<ColumnasNivel> niveles_;
   std::function<std::string(const std::string&)> argumento_;
   Usada partido_, votos_, escanos_;
-  std::vector<Usada> codigos_, nombres_nivel_;
+  std::vector<Usada> codigos_, nombres_nivel_, de_unidad_;
   std::string numero_;  // the text of a number cell, for messages and codes
 };
 

@@ -2,6 +2,8 @@
 // row. Texts come out as UTF-8 whatever the file's encoding. Every refusal is
 // a talvero::Rechazo naming the file, the line and the column.
 #pragma once
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,30 @@ class FuenteFilas {
   virtual std::string OpcionSumar() const { return "--sumar-duplicados"; }
   // The column of the k-th value of FilaResultados::de_unidad (0: unknown).
   virtual long ColumnaDeUnidad(std::size_t) const { return 0; }
+};
+
+// The rows of another source, each shown to `ver` as it is given.
+class FuenteVista : public FuenteFilas {
+ public:
+  FuenteVista(std::unique_ptr<FuenteFilas> f, std::function<void(const FilaResultados&)> ver)
+      : f_(std::move(f)), ver_(std::move(ver)) {}
+  bool Siguiente(FilaResultados& fila) override {
+    if (!f_->Siguiente(fila)) return false;
+    ver_(fila);
+    return true;
+  }
+  const std::string& Ruta() const override { return f_->Ruta(); }
+  const std::vector<ColumnasNivel>& Niveles() const override { return f_->Niveles(); }
+  long ColumnaPartido() const override { return f_->ColumnaPartido(); }
+  long ColumnaCodigo(std::size_t nivel) const override { return f_->ColumnaCodigo(nivel); }
+  const std::string& Cabecera(long columna) const override { return f_->Cabecera(columna); }
+  long ColumnaDeUnidad(std::size_t k) const override { return f_->ColumnaDeUnidad(k); }
+  const char* Renglon() const override { return f_->Renglon(); }
+  std::string OpcionSumar() const override { return f_->OpcionSumar(); }
+
+ private:
+  std::unique_ptr<FuenteFilas> f_;
+  std::function<void(const FilaResultados&)> ver_;
 };
 
 class LectorTabla : public FuenteFilas {
