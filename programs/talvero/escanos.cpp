@@ -110,18 +110,6 @@ struct Registro {
   bool sacada = false;        // handed on with its unit
 };
 
-// A unit's keys (as LectorUnidades makes them) in one text, each after its length.
-void Juntar(std::string& clave, const std::string& k) { ((clave += std::to_string(k.size())) += ':') += k; }
-void ClaveDeFila(const FilaResultados& f, int nivel, std::string& clave) {
-  clave.clear();
-  for (int l = 0; l <= nivel; ++l) Juntar(clave, ClaveCodigo(f.codigos[l]));
-}
-std::string ClaveDeUnidad(const UnidadTabla& u) {
-  std::string c;
-  for (const std::string& k : u.claves) Juntar(c, k);
-  return c;
-}
-
 // The rows read and not yet handed on with their units, as they come: a
 // ring whose records and texts are used again, the numbers of each unit's
 // rows by its keys, and the prefixes they use.
@@ -265,48 +253,38 @@ class Guardadas {
   std::vector<std::uint32_t>* unidad_ = nullptr;  // clave_'s
 };
 
-// The rows of a table read through, each kept whole when `capturar` (read
+// The rows of a table kept whole as they are read, when `capturar` (known
 // once the reader has chosen its level, `nivel`): in `filas` while the units
 // come one after the other, in `guardadas` when they come apart.
-class Capturadora : public FuenteFilas {
+class Capturadora {
  public:
   // `de_unidad`: how many columns of one value a unit the table has.
-  Capturadora(std::unique_ptr<LectorTabla> t, std::size_t de_unidad, const int& nivel, const bool& capturar,
-              Filas& filas, Guardadas* guardadas)
-      : t_(std::move(t)), nivel_(nivel), capturar_(capturar), filas_(filas), guardadas_(guardadas) {
+  Capturadora(const LectorTabla& t, std::size_t de_unidad, const int& nivel, const bool& capturar, Filas& filas,
+              Guardadas* guardadas)
+      : t_(t), nivel_(nivel), capturar_(capturar), filas_(filas), guardadas_(guardadas) {
     filas_.Vaciar();
     if (guardadas_) guardadas_->Vaciar();
     // What the table's reader made of each column already.
-    campos_.assign(t_->Csv().Cabecera().size(), {Campo::kOtro, 0});
+    campos_.assign(t_.Csv().Cabecera().size(), {Campo::kOtro, 0});
     auto poner = [&](long columna, Campo c, int nivel = 0) {
       if (columna > 0) campos_[static_cast<std::size_t>(columna - 1)] = {c, nivel};
     };
-    for (std::size_t k = 0; k < de_unidad; ++k) poner(t_->ColumnaDeUnidad(k), Campo::kNumero);
-    poner(t_->ColumnaVotos(), Campo::kNumero);
-    poner(t_->ColumnaPartido(), Campo::kPartido);
-    for (std::size_t l = 0; l < t_->Niveles().size(); ++l) {
-      poner(t_->ColumnaNombre(l), Campo::kNombre, static_cast<int>(l));
-      poner(t_->ColumnaCodigo(l), Campo::kCodigo, static_cast<int>(l));
+    for (std::size_t k = 0; k < de_unidad; ++k) poner(t_.ColumnaDeUnidad(k), Campo::kNumero);
+    poner(t_.ColumnaVotos(), Campo::kNumero);
+    poner(t_.ColumnaPartido(), Campo::kPartido);
+    for (std::size_t l = 0; l < t_.Niveles().size(); ++l) {
+      poner(t_.ColumnaNombre(l), Campo::kNombre, static_cast<int>(l));
+      poner(t_.ColumnaCodigo(l), Campo::kCodigo, static_cast<int>(l));
     }
-    poner(t_->ColumnaEscanos(), Campo::kEscanos);
+    poner(t_.ColumnaEscanos(), Campo::kEscanos);
     while (prefijo_ < campos_.size() &&
            (campos_[prefijo_].first == Campo::kCodigo || campos_[prefijo_].first == Campo::kNombre))
       ++prefijo_;
   }
-  bool Siguiente(FilaResultados& f) override {
-    if (!t_->Siguiente(f)) return false;
-    if (capturar_) Capturar(f);
-    return true;
-  }
-  const std::string& Ruta() const override { return t_->Ruta(); }
-  const std::vector<ColumnasNivel>& Niveles() const override { return t_->Niveles(); }
-  long ColumnaPartido() const override { return t_->ColumnaPartido(); }
-  long ColumnaCodigo(std::size_t n) const override { return t_->ColumnaCodigo(n); }
-  const std::string& Cabecera(long c) const override { return t_->Cabecera(c); }
-  long ColumnaDeUnidad(std::size_t k) const override { return t_->ColumnaDeUnidad(k); }
 
- private:
+  // The row the table's reader has just given.
   void Capturar(const FilaResultados& f) {
+    if (!capturar_) return;
     // The rows of a unit mostly come one after the other, written alike.
     const bool otra = primera_ || f.codigos != codigos_ || f.nombres != nombres_;
     if (otra) {
@@ -316,7 +294,7 @@ class Capturadora : public FuenteFilas {
       prefijo_texto_.clear();
       for (std::size_t i = 0; i < prefijo_; ++i) Escribir(f, i, prefijo_texto_), prefijo_texto_ += ',';
       if (!guardadas_) numero_prefijo_ = filas_.Prefijo(prefijo_texto_);
-      ClaveDeFila(f, nivel_, clave_);
+      ClaveDeFila(f.codigos, nivel_, clave_);
     }
     Registro& r = guardadas_ ? suelta_ : filas_.Nueva();
     r.texto.clear();
@@ -337,15 +315,19 @@ class Capturadora : public FuenteFilas {
     r.prefijo = numero_prefijo_;
     filas_.EnUnidad(clave_, otra);
   }
+
+ private:
+  enum class Campo { kOtro, kNumero, kPartido, kCodigo, kNombre, kEscanos };
+
   // Column i's field, written out.
   void Escribir(const FilaResultados& f, std::size_t i, std::string& texto) {
     const auto [c, l] = campos_[i];
     switch (c) {
       case Campo::kOtro:
-        t_->Csv().Texto(i, campo_);
+        t_.Csv().Texto(i, campo_);
         AnadirCampoCsv(texto, campo_);
         break;
-      case Campo::kNumero: texto += t_->Csv().Crudo(i); break;
+      case Campo::kNumero: texto += t_.Csv().Crudo(i); break;
       case Campo::kPartido: AnadirCampoCsv(texto, f.partido); break;
       case Campo::kCodigo: AnadirCampoCsv(texto, f.codigos[l]); break;
       case Campo::kNombre: AnadirCampoCsv(texto, f.nombres[l]); break;
@@ -353,8 +335,7 @@ class Capturadora : public FuenteFilas {
     }
   }
 
-  enum class Campo { kOtro, kNumero, kPartido, kCodigo, kNombre, kEscanos };
-  std::unique_ptr<LectorTabla> t_;
+  const LectorTabla& t_;
   std::vector<std::pair<Campo, int>> campos_;  // each column's, with its level
   std::size_t prefijo_ = 0;                    // how many columns the prefix has
   const int& nivel_;
@@ -473,8 +454,9 @@ class Escanos {
           tabla_ = t.get();
           aparte = abierta || !releer;
           abierta = true;
-          return std::make_unique<Capturadora>(std::move(t), o_.tabla.de_unidad.size(), nivel_, filas_enteras_,
-                                               filas_, aparte ? &guardadas_ : nullptr);
+          auto c = std::make_shared<Capturadora>(*t, o_.tabla.de_unidad.size(), nivel_, filas_enteras_, filas_,
+                                                 aparte ? &guardadas_ : nullptr);
+          return std::make_unique<FuenteVista>(std::move(t), [c](const FilaResultados& f) { c->Capturar(f); });
         },
         releer, [this](const auto& n) { return Nivel(n); }, o_.sumar_duplicados);
     Comprobar();
@@ -517,8 +499,8 @@ class Escanos {
           p.n = 0;
           p.guardadas.clear();
           if (!p.otra_vez && filas_enteras_) {
-            if (aparte) guardadas_.Sacar(ClaveDeUnidad(p.u), p.guardadas);
-            else p.n = filas_.Sacar(ClaveDeUnidad(p.u), p.filas, p.prefijos);
+            if (aparte) guardadas_.Sacar(ClaveDeUnidad(p.u.claves), p.guardadas);
+            else p.n = filas_.Sacar(ClaveDeUnidad(p.u.claves), p.filas, p.prefijos);
           }
           l->filas += p.n + 1;
           ++l->n;
@@ -644,27 +626,15 @@ class Escanos {
     }
   }
 
-  // The seats of each of a unit's `n` rows into por_fila_: with one row a
-  // party, the rows come in the order of the unit's parties; otherwise a
-  // party's seats go on its row with the most votes (the first of them), 0
-  // on its other rows. `etiqueta(i)` names row i's party as `clave(label)`
-  // names a label.
-  template <class Etiqueta, class Clave, class Votos>
+  // The seats of each of a unit's `n` rows into por_fila_; `etiqueta(i)`
+  // names row i's party as `clave(label)` names a label.
+  template <class Etiqueta, class Clave>
   void DeFilas(const UnidadTabla& u, const EscanosUnidad& e, std::size_t n, Etiqueta etiqueta, Clave clave,
-               Votos votos) {
-    por_fila_.assign(n, 0);
-    if (n == u.partidos.size()) {
-      std::copy(e.escanos.begin(), e.escanos.end(), por_fila_.begin());
-      return;
-    }
+               const std::function<long long(std::size_t)>& votos) {
     std::unordered_map<decltype(clave(std::string())), std::size_t> partido;
-    for (std::size_t k = 0; k < u.partidos.size(); ++k) partido.emplace(clave(*u.partidos[k].etiqueta), k);
-    std::vector<std::int64_t> mejor(u.partidos.size(), -1);
-    for (std::size_t i = 0; i < n; ++i) {
-      std::int64_t& m = mejor[partido.at(etiqueta(i))];
-      if (m < 0 || votos(i) > votos(static_cast<std::size_t>(m))) m = static_cast<std::int64_t>(i);
-    }
-    for (std::size_t k = 0; k < mejor.size(); ++k) por_fila_[static_cast<std::size_t>(mejor[k])] = e.escanos[k];
+    if (n != u.partidos.size())
+      for (std::size_t k = 0; k < u.partidos.size(); ++k) partido.emplace(clave(*u.partidos[k].etiqueta), k);
+    por_fila_ = EscanosDeFilas(e, n, [&](std::size_t i) { return partido.at(etiqueta(i)); }, votos);
   }
 
   // The rows kept, in the order of the table, once every unit has its seats.
@@ -696,17 +666,7 @@ class Escanos {
   }
 
   void Sorteo(const UnidadTabla& u, const SorteoUnidad& s) {
-    auto lista = [](const std::vector<const std::string*>& p) {
-      std::string l;
-      for (std::size_t k = 0; k < p.size(); ++k)
-        l += (k == 0 ? "" : k + 1 == p.size() ? " y " : ", ") + ("«" + *p[k] + "»");
-      return l;
-    };
-    sorteos_ += "talvero: " + ruta_ + ", línea " + std::to_string(u.linea) + ": sorteo en " +
-                DescribirUnidad(niveles_, u) + " entre " + lista(s.empatados) + ", empatados con " +
-                std::to_string(s.votos) + " votos: " + std::to_string(s.elegidos.size()) +
-                (s.elegidos.size() == 1 ? " escaño para " : " escaños para ") + lista(s.elegidos) +
-                " (semilla " + std::to_string(o_.escanos.semilla) + ")\n";
+    sorteos_ += "talvero: " + TextoSorteo(ruta_, "línea", niveles_, u, s, o_.escanos.semilla) + "\n";
   }
 
   const Opciones& o_;

@@ -222,10 +222,25 @@ TotalesTabla SumarTabla(LectorUnidades& lector, const OpcionesEscanos& o) {
   return t;
 }
 
+std::string ClaveDeUnidad(const std::vector<std::string>& claves) {
+  std::string c;
+  for (const std::string& k : claves) ((c += std::to_string(k.size())) += ':') += k;
+  return c;
+}
+
+void ClaveDeFila(const std::vector<std::string>& codigos, int nivel, std::string& clave) {
+  clave.clear();
+  for (int l = 0; l <= nivel; ++l) {
+    const std::string k = ClaveCodigo(codigos[l]);
+    ((clave += std::to_string(k.size())) += ':') += k;
+  }
+}
+
 EscanosUnidad EscanosDeUnidad(const std::string& ruta, const std::vector<ColumnasNivel>& niveles,
-                              const UnidadTabla& u, const OpcionesEscanos& o, const TotalesTabla* totales) {
+                              const UnidadTabla& u, const OpcionesEscanos& o, const TotalesTabla* totales,
+                              const char* renglon) {
   auto rechazar = [&](const std::string& que) {
-    throw Rechazo(ruta, u.linea, 0, DescribirUnidad(niveles, u) + " " + que);
+    throw Rechazo(ruta, u.linea, 0, DescribirUnidad(niveles, u) + " " + que, "", renglon);
   };
   EscanosUnidad r;
   r.magnitud = o.magnitud >= 0 ? o.magnitud : o.columna_magnitud >= 0 ? u.de_unidad[o.columna_magnitud] : u.escanos;
@@ -273,14 +288,34 @@ EscanosUnidad EscanosDeUnidad(const std::string& ruta, const std::vector<Columna
   return r;
 }
 
-void CalcularEscanos(LectorUnidades& lector, const OpcionesEscanos& o, const TotalesTabla* totales,
-                     const std::function<void(const UnidadTabla&, const EscanosUnidad&)>& unidad,
-                     const std::function<void()>& reiniciar) {
-  UnidadTabla u;
-  for (LectorUnidades::Paso paso; (paso = lector.Siguiente(u)) != LectorUnidades::Paso::kFin;) {
-    if (paso == LectorUnidades::Paso::kOtraVez) reiniciar();
-    else unidad(u, EscanosDeUnidad(lector.Ruta(), lector.Niveles(), u, o, totales));
+std::vector<long long> EscanosDeFilas(const EscanosUnidad& e, std::size_t n,
+                                      const std::function<std::size_t(std::size_t)>& partido,
+                                      const std::function<long long(std::size_t)>& votos) {
+  if (n == e.escanos.size()) return e.escanos;
+  std::vector<long long> r(n, 0);
+  std::vector<std::int64_t> mejor(e.escanos.size(), -1);
+  for (std::size_t i = 0; i < n; ++i) {
+    std::int64_t& m = mejor[partido(i)];
+    if (m < 0 || votos(i) > votos(static_cast<std::size_t>(m))) m = static_cast<std::int64_t>(i);
   }
+  for (std::size_t k = 0; k < mejor.size(); ++k)
+    if (mejor[k] >= 0) r[static_cast<std::size_t>(mejor[k])] = e.escanos[k];
+  return r;
+}
+
+std::string TextoSorteo(const std::string& ruta, const char* renglon, const std::vector<ColumnasNivel>& niveles,
+                        const UnidadTabla& u, const SorteoUnidad& s, std::uint64_t semilla) {
+  auto lista = [](const std::vector<const std::string*>& p) {
+    std::string l;
+    for (std::size_t k = 0; k < p.size(); ++k)
+      l += (k == 0 ? "" : k + 1 == p.size() ? " y " : ", ") + ("«" + *p[k] + "»");
+    return l;
+  };
+  return ruta + ", " + renglon + " " + std::to_string(u.linea) + ": sorteo en " + DescribirUnidad(niveles, u) +
+         " entre " + lista(s.empatados) + ", empatados con " + std::to_string(s.votos) +
+         " votos: " + std::to_string(s.elegidos.size()) +
+         (s.elegidos.size() == 1 ? " escaño para " : " escaños para ") + lista(s.elegidos) + " (semilla " +
+         std::to_string(semilla) + ")";
 }
 
 }  // namespace talvero

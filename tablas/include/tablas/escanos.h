@@ -148,17 +148,29 @@ struct EscanosUnidad {
 // for the whole table.
 std::string DescribirUnidad(const std::vector<ColumnasNivel>& niveles, const UnidadTabla& u);
 
-// The seats of one unit of the table `ruta` with `niveles`; `totales` with
-// `umbral_total`. Refused (naming the unit): a magnitude above kMaxMagnitud,
-// seats without votes or without a party that reaches the thresholds, a
-// base below the unit's votes.
-EscanosUnidad EscanosDeUnidad(const std::string& ruta, const std::vector<ColumnasNivel>& niveles,
-                              const UnidadTabla& u, const OpcionesEscanos& o, const TotalesTabla* totales);
+// A unit's keys (UnidadTabla::claves) in one text, and a row's at level
+// `nivel` from its codes (FilaResultados::codigos): equal for a row of the unit.
+std::string ClaveDeUnidad(const std::vector<std::string>& claves);
+void ClaveDeFila(const std::vector<std::string>& codigos, int nivel, std::string& clave);
 
-// Every unit of `lector` with its seats, in the order the reader gives them;
-// `reiniciar` when the units come again from the first.
-void CalcularEscanos(LectorUnidades& lector, const OpcionesEscanos& o, const TotalesTabla* totales,
-                     const std::function<void(const UnidadTabla&, const EscanosUnidad&)>& unidad,
-                     const std::function<void()>& reiniciar);
+// The seats of one unit of the table `ruta` with `niveles`, whose rows are
+// called `renglon` ("línea", "fila"); `totales` with `umbral_total`. Refused
+// (naming the unit): a magnitude above kMaxMagnitud, seats without votes or
+// without a party that reaches the thresholds, a base below the unit's votes.
+EscanosUnidad EscanosDeUnidad(const std::string& ruta, const std::vector<ColumnasNivel>& niveles,
+                              const UnidadTabla& u, const OpcionesEscanos& o, const TotalesTabla* totales,
+                              const char* renglon = "línea");
+
+// The seats of each of a unit's `n` rows, in their order: with one row a
+// party, the rows come in the order of the unit's parties; otherwise
+// `partido(i)` is the place of row i's party, whose seats go on its row with
+// the most votes (`votos(i)`; the first of them), 0 on its other rows.
+std::vector<long long> EscanosDeFilas(const EscanosUnidad& e, std::size_t n,
+                                      const std::function<std::size_t(std::size_t)>& partido,
+                                      const std::function<long long(std::size_t)>& votos);
+
+// The report of a lot of the unit `u`, as the messages say it.
+std::string TextoSorteo(const std::string& ruta, const char* renglon, const std::vector<ColumnasNivel>& niveles,
+                        const UnidadTabla& u, const SorteoUnidad& s, std::uint64_t semilla);
 
 }  // namespace talvero
