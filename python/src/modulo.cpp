@@ -305,6 +305,17 @@ PYBIND11_MODULE(_talvero, m) {
     p.o.pais = pais;
     return Resultado(talvero::VolatilidadDeColumnas(p));
   });
+  m.def("escanos", [](const py::dict& tabla, const std::string& formula, const std::string& por, double primer_divisor,
+                      double magnitud, const std::string& columna_magnitud, double umbral, const std::string& base_umbral,
+                      double umbral_total, const std::string& umbrales, double semilla, bool comparar,
+                      const std::string& pais) {
+    talvero::PeticionEscanos p;
+    Lectura l(tabla, p);
+    talvero::PonerArgumentos({formula, por, columna_magnitud, base_umbral, umbrales, pais, primer_divisor, magnitud,
+                              umbral, umbral_total, semilla, comparar},
+                             p);
+    return Resultado(talvero::EscanosDeColumnas(p));
+  });
   m.def("leer_directorio", [](const std::string& dir) {
     py::list l;
     for (talvero::TablaTipada& t : talvero::TablasDeDirectorio(dir)) l.append(Resultado(std::move(t)));

@@ -17,7 +17,8 @@ import pandas as pd
 
 from . import _talvero
 
-__all__ = ['indices', 'regionalismo', 'volatilidad', 'nacionalizacion', 'leer_directorio', 'valores', 'AvisoTalvero']
+__all__ = ['indices', 'regionalismo', 'volatilidad', 'nacionalizacion', 'escanos', 'leer_directorio', 'valores',
+           'AvisoTalvero']
 
 _NULOS = (pd.NA, pd.NaT)
 _NIVELES = {'Region': 'region_code:region_name', 'Prov': 'district_code:district_name'}
@@ -31,7 +32,8 @@ _ESCANOS = _Escanos('seats')
 
 
 class AvisoTalvero(UserWarning):
-    """A unit left out (no votes), or a table without a seats column."""
+    """A unit left out (no votes), a table without a seats column, or a lot
+    drawn for equal votes."""
 
 
 def _columna(serie):
@@ -334,6 +336,87 @@ def nacionalizacion(df, unidades, por=None, partido='party', votos='votes', esca
     r = _talvero.nacionalizacion(t, str(unidades), '' if por is None else str(por), pais)
     _avisos(r[0])
     return {x['nombre']: _marco(x) for x in r}
+
+
+def escanos(df, formula, por=None, partido='party', votos='votes', escanos=_ESCANOS, niveles=_NIVELES,
+            magnitud=None, umbral=None, base_umbral=None, umbral_total=None, umbrales='todos', primer_divisor=None,
+            semilla=1, comparar=False, sumar_duplicados=False, pais='Total'):
+    """Seats allocated again under other rules.
+
+    The seats of `talvero escanos`, computed by the same library: every
+    unit's seats allocated again by a highest-averages formula ('dhondt',
+    'sainte-lague', 'sainte-lague-modificado', 'danes', 'imperiali',
+    'huntington-hill', 'adams') or by largest remainders with a quota
+    ('hare', 'droop', 'hagenbach-bischoff', 'cuota-imperiali'), with
+    thresholds, exactly (no rounding decides a seat); equal quotients or
+    remainders go to more votes, equal votes to a lot drawn from `semilla`,
+    reported as an AvisoTalvero. The table is read as by indices().
+
+    Parameters
+    ----------
+    formula : str
+        The formula, by its name above.
+    por : str, optional
+        The level whose units are the districts: None (or the finest level)
+        for the table's own; a coarser level by its name in `niveles` or its
+        code column; the whole table by its name `pais`.
+    magnitud : int or str, optional
+        Each unit's seats: None for its seats in the table, a number, or the
+        name of a column that holds them on all its rows.
+    umbral : float, optional
+        A threshold in each unit: the percentage (such as 3 or 2.5) of its
+        votes, or of the column `base_umbral` (its valid votes, on all its
+        rows), that a party needs to take part; a party with exactly that
+        much is in.
+    umbral_total : float, optional
+        A threshold over the whole table: the percentage of its votes (or of
+        the units' `base_umbral`).
+    umbrales : str
+        With both thresholds, whether a party needs 'todos' or 'alguno'.
+    primer_divisor : float, optional
+        With 'sainte-lague-modificado', its first divisor (1.4 when None).
+    semilla : int
+        The seed of the lots.
+    comparar : bool
+        Add the columns escanos_antes and escanos_despues, the seats before
+        and after.
+
+    Returns
+    -------
+    pandas.DataFrame
+        At the finest level, a copy of `df` with the new seats in its seats
+        column (added when it has none); a party's repeated rows
+        (`sumar_duplicados`) have them on its row with the most votes. At a
+        coarser level, one row per unit and party: the code and name columns
+        of that level and of those above, the party, its votes and its new
+        seats.
+    """
+    t = _tabla(df, partido, votos, escanos, escanos is not _ESCANOS, niveles, sumar_duplicados)
+    def numero(x, nombre):
+        if x is None:
+            return float('nan')
+        if isinstance(x, bool) or not isinstance(x, (int, float, np.integer, np.floating)) or x != x:
+            raise ValueError('%s: un número' % nombre)
+        return float(x)
+    fija = isinstance(magnitud, str)
+    r = _talvero.escanos(t, str(formula), '' if por is None else str(por), numero(primer_divisor, 'primer_divisor'),
+                         float('nan') if fija else numero(magnitud, 'magnitud'), magnitud if fija else '',
+                         numero(umbral, 'umbral'), '' if base_umbral is None else str(base_umbral),
+                         numero(umbral_total, 'umbral_total'), str(umbrales), numero(semilla, 'semilla'),
+                         bool(comparar), pais)
+    _avisos(r)
+    marco = _marco(r)
+    if list(marco.columns) != ['escanos_antes', 'escanos_despues']:
+        return marco
+    # the table itself, its seats column found as the reader finds it
+    d = (df if isinstance(df, pd.DataFrame) else pd.DataFrame(df)).copy()
+    nombre = escanos or str(_ESCANOS)
+    iguales = [c for c in d.columns if str(c) == nombre] or [c for c in d.columns if str(c).lower() == nombre.lower()]
+    d[iguales[0] if len(iguales) == 1 else nombre] = marco['escanos_despues'].to_numpy()
+    if comparar:
+        d['escanos_antes'] = marco['escanos_antes'].to_numpy()
+        d['escanos_despues'] = marco['escanos_despues'].to_numpy()
+    return d
 
 
 def leer_directorio(dir, desde=None):

@@ -239,6 +239,192 @@ std::vector<TablaTipada> NacionalizacionDeColumnas(const PeticionNacionalizacion
                     nivel, [&](LectorUnidades& l, const auto& s) { return CalcularNacionalizacion(l, o, s[0], s[1]); });
 }
 
+namespace {
+
+ColumnaTipada Enteros(std::string nombre, const std::vector<long long>& v) {
+  ColumnaTipada c{std::move(nombre), "", ColumnaTipada::Clase::Entero, {}, {}, {}};
+  for (long long x : v) c.numeros.push_back(static_cast<double>(x));
+  return c;
+}
+
+ColumnaTipada Textos(std::string nombre, std::vector<std::string> v) {
+  std::vector<bool> na(v.size());
+  return {std::move(nombre), "", ColumnaTipada::Clase::Texto, {}, std::move(v), std::move(na)};
+}
+
+// Codes as the tables give them: numbers when every one is a whole number
+// (of at most 12 digits), else the texts as written.
+ColumnaTipada Codigos(std::string nombre, std::vector<std::string> v) {
+  ColumnaTipada c{std::move(nombre), "", ColumnaTipada::Clase::Codigo, {}, {}, {}};
+  for (const std::string& x : v) {
+    const std::string k = ClaveCodigo(x);
+    if (k.empty() || k.find_first_not_of("0123456789") != std::string::npos || k.size() > 12) {
+      c.numeros.clear();
+      c.na.assign(v.size(), false);
+      c.textos = std::move(v);
+      return c;
+    }
+    c.numeros.push_back(std::stod(k));
+  }
+  return c;
+}
+
+}  // namespace
+
+TablaTipada EscanosDeColumnas(const PeticionEscanos& p) {
+  PeticionTabla t = p;
+  OpcionesEscanos o = p.o;
+  if (!p.base.empty()) {
+    o.columna_base = static_cast<int>(t.c.de_unidad.size());
+    t.c.de_unidad.push_back({p.base, "base_umbral"});
+  }
+  if (!p.magnitud.empty()) {
+    o.columna_magnitud = static_cast<int>(t.c.de_unidad.size());
+    t.c.de_unidad.push_back({p.magnitud, "magnitud"});
+  }
+  Lectura l(t);
+  if (l.c.escanos.empty() && o.magnitud < 0 && o.columna_magnitud < 0)
+    throw Rechazo(t.nombre, 0, 0, "la tabla no tiene columna de escaños: dé los escaños de cada unidad (magnitud)");
+  const int fina = static_cast<int>(l.niveles.size()) - 1;
+  const int nivel = p.por.empty() ? fina : IgualSinCaso(p.por, p.pais) ? -1 : NivelPorNombre(l.niveles, p.por);
+  const bool filas = nivel == fina;
+  auto fuente = [&] { return std::make_unique<FuenteColumnas>(t.nombre, t.columnas, t.filas, t.abrir, l.c); };
+  std::optional<TotalesTabla> totales;
+  // Each row's unit, label and votes, and the rows of each unit.
+  std::vector<std::string> etiqueta;
+  std::vector<long long> votos, antes, despues;
+  std::unordered_map<std::string, std::vector<std::size_t>> de_unidad;
+  // The coarser units' rows.
+  std::vector<std::vector<std::string>> codigos(static_cast<std::size_t>(nivel + 1)),
+      nombres(static_cast<std::size_t>(nivel + 1));
+  std::vector<std::string> partidos;
+  std::vector<long long> votos_unidad, antes_unidad, escanos_unidad;
+  std::vector<std::string> sorteos;
+  if (t.filas > 0) {
+    if (o.umbral_total) {
+      LectorUnidades previo([&]() -> std::unique_ptr<FuenteFilas> { return fuente(); }, true,
+                            [nivel](const auto&) { return nivel; }, t.sumar_duplicados);
+      totales = SumarTabla(previo, o);
+    }
+    LectorUnidades lector(
+        [&]() -> std::unique_ptr<FuenteFilas> {
+          if (!filas) return fuente();
+          etiqueta.assign(t.filas, "");
+          votos.assign(t.filas, 0);
+          antes.assign(t.filas, 0);
+          de_unidad.clear();
+          return std::make_unique<FuenteVista>(fuente(), [&, clave = std::string()](const FilaResultados& f) mutable {
+            const auto i = static_cast<std::size_t>(f.linea - 1);
+            etiqueta[i] = f.partido;
+            votos[i] = f.votos;
+            antes[i] = f.escanos;
+            ClaveDeFila(f.codigos, nivel, clave);
+            de_unidad[clave].push_back(i);
+          });
+        },
+        true, [nivel](const auto&) { return nivel; }, t.sumar_duplicados);
+    despues.assign(filas ? t.filas : 0, 0);
+    UnidadTabla u;
+    for (LectorUnidades::Paso paso; (paso = lector.Siguiente(u)) != LectorUnidades::Paso::kFin;) {
+      if (paso == LectorUnidades::Paso::kOtraVez) {
+        sorteos.clear();
+        for (auto& c : codigos) c.clear();
+        for (auto& c : nombres) c.clear();
+        partidos.clear(), votos_unidad.clear(), antes_unidad.clear(), escanos_unidad.clear();
+        continue;
+      }
+      const EscanosUnidad e = EscanosDeUnidad(t.nombre, l.niveles, u, o, totales ? &*totales : nullptr, "fila");
+      for (const SorteoUnidad& s : e.sorteos) sorteos.push_back(TextoSorteo(t.nombre, "fila", l.niveles, u, s, o.semilla));
+      if (filas) {
+        const std::vector<std::size_t>& r = de_unidad.at(ClaveDeUnidad(u.claves));
+        std::unordered_map<std::string_view, std::size_t> partido;
+        if (r.size() != u.partidos.size())
+          for (std::size_t k = 0; k < u.partidos.size(); ++k) partido.emplace(*u.partidos[k].etiqueta, k);
+        const std::vector<long long> v = EscanosDeFilas(
+            e, r.size(), [&](std::size_t i) { return partido.at(etiqueta[r[i]]); },
+            [&](std::size_t i) { return votos[r[i]]; });
+        for (std::size_t i = 0; i < r.size(); ++i) despues[r[i]] = v[i];
+        continue;
+      }
+      for (std::size_t k = 0; k < u.partidos.size(); ++k) {
+        for (int n = 0; n <= nivel; ++n) {
+          codigos[static_cast<std::size_t>(n)].push_back(u.codigos[static_cast<std::size_t>(n)]);
+          nombres[static_cast<std::size_t>(n)].push_back(u.nombres[static_cast<std::size_t>(n)]);
+        }
+        partidos.push_back(*u.partidos[k].etiqueta);
+        votos_unidad.push_back(u.partidos[k].votos);
+        antes_unidad.push_back(u.partidos[k].escanos);
+        escanos_unidad.push_back(e.escanos[k]);
+      }
+    }
+  }
+  TablaTipada r;
+  r.nombre = "escanos";
+  if (filas) {
+    r.columnas = {Enteros("escanos_antes", antes), Enteros("escanos_despues", despues)};
+    r.filas = t.filas;
+  } else {
+    for (int n = 0; n <= nivel; ++n) {
+      const ColumnasNivel& c = l.niveles[static_cast<std::size_t>(n)];
+      r.columnas.push_back(Codigos(c.codigo, codigos[static_cast<std::size_t>(n)]));
+      if (!c.nombre.empty()) r.columnas.push_back(Textos(c.nombre, nombres[static_cast<std::size_t>(n)]));
+    }
+    r.columnas.push_back(Textos(l.c.partido, partidos));
+    r.columnas.push_back(Enteros(l.c.votos, votos_unidad));
+    r.columnas.push_back(Enteros(l.c.escanos.empty() ? p.c.escanos : l.c.escanos, escanos_unidad));
+    if (p.comparar) {
+      r.columnas.push_back(Enteros("escanos_antes", antes_unidad));
+      r.columnas.push_back(Enteros("escanos_despues", escanos_unidad));
+    }
+    r.filas = partidos.size();
+  }
+  r.avisos = std::move(l.avisos);
+  r.avisos.insert(r.avisos.end(), sorteos.begin(), sorteos.end());
+  return r;
+}
+
+void PonerArgumentos(const ArgumentosEscanos& a, PeticionEscanos& p) {
+  OpcionesEscanos& o = p.o;
+  std::string nombres;
+  bool hallada = false;
+  for (const NombreFormula& f : kFormulas) {
+    nombres += (nombres.empty() ? "" : ", ") + std::string(f.nombre);
+    if (f.nombre == a.formula) o.reparto.formula = f.formula, hallada = true;
+  }
+  if (!hallada) throw std::invalid_argument("formula: «" + a.formula + "» no es ninguna de " + nombres);
+  auto decimal = [](const std::string& que, double x) {
+    std::optional<Fraccion> f;
+    if (std::isfinite(x) && x >= 0 && x <= 100) f = LeerDecimal(TextoReal(x));
+    if (!f) throw std::invalid_argument(que + ": un número de 0 a 100 con a lo sumo 9 decimales");
+    return *f;
+  };
+  if (!std::isnan(a.primer_divisor)) {
+    if (o.reparto.formula != Formula::kSainteLagueModificado)
+      throw std::invalid_argument("primer_divisor: solo con formula = «sainte-lague-modificado»");
+    o.reparto.primer_divisor = decimal("primer_divisor", a.primer_divisor);
+    if (o.reparto.primer_divisor.num == 0) throw std::invalid_argument("primer_divisor: mayor que 0");
+  }
+  if (!std::isnan(a.magnitud)) {
+    if (!(a.magnitud >= 0 && a.magnitud <= static_cast<double>(kMaxMagnitud) && a.magnitud == std::trunc(a.magnitud)))
+      throw std::invalid_argument("magnitud: un número entero de escaños de 0 a " + std::to_string(kMaxMagnitud));
+    o.magnitud = static_cast<long long>(a.magnitud);
+  }
+  if (!std::isnan(a.umbral)) o.umbral = decimal("umbral", a.umbral);
+  if (!std::isnan(a.umbral_total)) o.umbral_total = decimal("umbral_total", a.umbral_total);
+  if (!a.base_umbral.empty() && !o.umbral && !o.umbral_total)
+    throw std::invalid_argument("base_umbral: sin umbral ni umbral_total no sirve de nada");
+  if (a.umbrales != "todos" && a.umbrales != "alguno") throw std::invalid_argument("umbrales: «todos» o «alguno»");
+  o.basta_uno = a.umbrales == "alguno";
+  if (!(a.semilla >= 0 && a.semilla <= 9007199254740992.0 && a.semilla == std::trunc(a.semilla)))
+    throw std::invalid_argument("semilla: un número entero de 0 a 2^53");
+  o.semilla = static_cast<std::uint64_t>(a.semilla);
+  p.por = a.por;
+  p.pais = a.pais;
+  p.base = a.base_umbral;
+  p.magnitud = a.columna_magnitud;
+  p.comparar = a.comparar;
+}
+
 TablaTipada VolatilidadDeColumnas(const PeticionVolatilidad& p) {
   if (p.tablas.size() < 2) throw std::invalid_argument("hacen falta al menos dos tablas");
   OpcionesVolatilidad o = p.o;

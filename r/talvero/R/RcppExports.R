@@ -17,6 +17,10 @@
     .Call(`_talvero_Volatilidad`, tablas, etiquetas, por, enlaces, bloques, solo_enlazados, pais)
 }
 
+.escanos <- function(tabla, formula, por, primer_divisor, magnitud, columna_magnitud, umbral, base_umbral, umbral_total, umbrales, semilla, comparar, pais) {
+    .Call(`_talvero_Escanos`, tabla, formula, por, primer_divisor, magnitud, columna_magnitud, umbral, base_umbral, umbral_total, umbrales, semilla, comparar, pais)
+}
+
 .leer_directorio <- function(dir) {
     .Call(`_talvero_LeerDirectorio`, dir)
 }

@@ -258,6 +258,85 @@ nacionalizacion <- function(datos, unidades, por = NULL, partido = "party", voto
   })
 }
 
+#' Seats allocated again under other rules
+#'
+#' The seats of `talvero escanos`, computed by the same library: every
+#' unit's seats allocated again by a highest-averages formula (`"dhondt"`,
+#' `"sainte-lague"`, `"sainte-lague-modificado"`, `"danes"`, `"imperiali"`,
+#' `"huntington-hill"`, `"adams"`) or by largest remainders with a quota
+#' (`"hare"`, `"droop"`, `"hagenbach-bischoff"`, `"cuota-imperiali"`), with
+#' thresholds, exactly (no rounding decides a seat); equal quotients or
+#' remainders go to more votes, equal votes to a lot drawn from `semilla`,
+#' reported as a warning. The table is read as by [indices()].
+#'
+#' @inheritParams indices
+#' @param formula The formula, by its name above.
+#' @param por The level whose units are the districts: `NULL` (or the
+#'   finest level) for the table's own; a coarser level by its name in
+#'   `niveles` or its code column; the whole table by its name `pais`.
+#' @param magnitud Each unit's seats: `NULL` for its seats in the table, a
+#'   number, or the name of a column that holds them on all its rows.
+#' @param umbral A threshold in each unit: the percentage (such as 3 or 2.5)
+#'   of its votes, or of the column `base_umbral` (its valid votes, on all
+#'   its rows), that a party needs to take part; a party with exactly that
+#'   much is in.
+#' @param base_umbral See `umbral`.
+#' @param umbral_total A threshold over the whole table: the percentage of
+#'   its votes (or of the units' `base_umbral`).
+#' @param umbrales With both thresholds, whether a party needs `"todos"` or
+#'   `"alguno"` of them.
+#' @param primer_divisor With `"sainte-lague-modificado"`, its first divisor
+#'   (1.4 when `NULL`).
+#' @param semilla The seed of the lots.
+#' @param comparar Add the columns `escanos_antes` and `escanos_despues`, the
+#'   seats before and after.
+#' @return At the finest level, `datos` as a data frame with the new seats in
+#'   its seats column (added when it has none); a party's repeated rows
+#'   (`sumar_duplicados`) have them on its row with the most votes. At a
+#'   coarser level, a data frame with one row per unit and party: the code
+#'   and name columns of that level and of those above, the party, its votes
+#'   and its new seats. Input that is refused is an error with the Spanish
+#'   message of `talvero escanos`.
+#' @examples
+#' d <- data.frame(prov = c(1, 1, 1), party = c("A", "B", "C"),
+#'                 votes = c(600, 300, 100), seats = c(3, 1, 0))
+#' escanos(d, "sainte-lague", niveles = c(Prov = "prov"), comparar = TRUE)
+#' @export
+escanos <- function(datos, formula, por = NULL, partido = "party", votos = "votes", escanos = "seats",
+                    niveles = c(Region = "region_code:region_name", Prov = "district_code:district_name"),
+                    magnitud = NULL, umbral = NULL, base_umbral = NULL, umbral_total = NULL,
+                    umbrales = c("todos", "alguno"), primer_divisor = NULL, semilla = 1, comparar = FALSE,
+                    sumar_duplicados = FALSE, pais = "Total") {
+  t <- tabla_de(datos, partido, votos, escanos, !missing(escanos), niveles, sumar_duplicados)
+  numero <- function(x, nombre) {
+    if (is.null(x)) return(NA_real_)
+    if (!is.numeric(x) || length(x) != 1 || is.na(x)) stop(nombre, ": un n\u00famero", call. = FALSE)
+    as.numeric(x)
+  }
+  columna <- function(x, nombre) {
+    if (is.null(x)) return("")
+    if (!is.character(x) || length(x) != 1 || is.na(x)) stop(nombre, ": el nombre de una columna", call. = FALSE)
+    x
+  }
+  r <- .escanos(t, formula, if (is.null(por)) "" else por, numero(primer_divisor, "primer_divisor"),
+                if (is.character(magnitud)) NA_real_ else numero(magnitud, "magnitud"),
+                if (is.character(magnitud)) columna(magnitud, "magnitud") else "", numero(umbral, "umbral"),
+                columna(base_umbral, "base_umbral"), numero(umbral_total, "umbral_total"), match.arg(umbrales),
+                numero(semilla, "semilla"), isTRUE(comparar), pais)
+  r <- resultado(r)
+  if (!identical(names(r), c("escanos_antes", "escanos_despues"))) return(r)
+  # the table itself, its seats column found as the reader finds it
+  d <- as.data.frame(datos, stringsAsFactors = FALSE)
+  i <- which(names(d) == escanos)
+  if (length(i) == 0) i <- which(tolower(names(d)) == tolower(escanos))
+  d[[if (length(i) == 1) names(d)[i] else escanos]] <- r$escanos_despues
+  if (isTRUE(comparar)) {
+    d$escanos_antes <- r$escanos_antes
+    d$escanos_despues <- r$escanos_despues
+  }
+  d
+}
+
 #' The tables of a working directory
 #'
 #' What `talvero exportar` writes from a working directory of the level

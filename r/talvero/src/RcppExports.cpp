@@ -73,6 +73,29 @@ BEGIN_RCPP
     return rcpp_result_gen;
 END_RCPP
 }
+// Escanos
+SEXP Escanos(Rcpp::List tabla, std::string formula, std::string por, double primer_divisor, double magnitud, std::string columna_magnitud, double umbral, std::string base_umbral, double umbral_total, std::string umbrales, double semilla, bool comparar, std::string pais);
+RcppExport SEXP _talvero_Escanos(SEXP tablaSEXP, SEXP formulaSEXP, SEXP porSEXP, SEXP primer_divisorSEXP, SEXP magnitudSEXP, SEXP columna_magnitudSEXP, SEXP umbralSEXP, SEXP base_umbralSEXP, SEXP umbral_totalSEXP, SEXP umbralesSEXP, SEXP semillaSEXP, SEXP compararSEXP, SEXP paisSEXP) {
+BEGIN_RCPP
+    Rcpp::RObject rcpp_result_gen;
+    Rcpp::RNGScope rcpp_rngScope_gen;
+    Rcpp::traits::input_parameter< Rcpp::List >::type tabla(tablaSEXP);
+    Rcpp::traits::input_parameter< std::string >::type formula(formulaSEXP);
+    Rcpp::traits::input_parameter< std::string >::type por(porSEXP);
+    Rcpp::traits::input_parameter< double >::type primer_divisor(primer_divisorSEXP);
+    Rcpp::traits::input_parameter< double >::type magnitud(magnitudSEXP);
+    Rcpp::traits::input_parameter< std::string >::type columna_magnitud(columna_magnitudSEXP);
+    Rcpp::traits::input_parameter< double >::type umbral(umbralSEXP);
+    Rcpp::traits::input_parameter< std::string >::type base_umbral(base_umbralSEXP);
+    Rcpp::traits::input_parameter< double >::type umbral_total(umbral_totalSEXP);
+    Rcpp::traits::input_parameter< std::string >::type umbrales(umbralesSEXP);
+    Rcpp::traits::input_parameter< double >::type semilla(semillaSEXP);
+    Rcpp::traits::input_parameter< bool >::type comparar(compararSEXP);
+    Rcpp::traits::input_parameter< std::string >::type pais(paisSEXP);
+    rcpp_result_gen = Rcpp::wrap(Escanos(tabla, formula, por, primer_divisor, magnitud, columna_magnitud, umbral, base_umbral, umbral_total, umbrales, semilla, comparar, pais));
+    return rcpp_result_gen;
+END_RCPP
+}
 // LeerDirectorio
 SEXP LeerDirectorio(std::string dir);
 RcppExport SEXP _talvero_LeerDirectorio(SEXP dirSEXP) {
@@ -100,6 +123,7 @@ static const R_CallMethodDef CallEntries[] = {
     {"_talvero_Regionalismo", (DL_FUNC) &_talvero_Regionalismo, 7},
     {"_talvero_Nacionalizacion", (DL_FUNC) &_talvero_Nacionalizacion, 4},
     {"_talvero_Volatilidad", (DL_FUNC) &_talvero_Volatilidad, 7},
+    {"_talvero_Escanos", (DL_FUNC) &_talvero_Escanos, 13},
     {"_talvero_LeerDirectorio", (DL_FUNC) &_talvero_LeerDirectorio, 1},
     {"_talvero_Valores", (DL_FUNC) &_talvero_Valores, 0},
     {NULL, NULL, 0}

@@ -259,6 +259,20 @@ SEXP Volatilidad(Rcpp::List tablas, Rcpp::CharacterVector etiquetas, std::string
   });
 }
 
+// [[Rcpp::export(.escanos)]]
+SEXP Escanos(Rcpp::List tabla, std::string formula, std::string por, double primer_divisor, double magnitud,
+             std::string columna_magnitud, double umbral, std::string base_umbral, double umbral_total,
+             std::string umbrales, double semilla, bool comparar, std::string pais) {
+  return Proteger([&]() -> SEXP {
+    talvero::PeticionEscanos p;
+    Peticion(tabla, p);
+    talvero::PonerArgumentos({formula, por, columna_magnitud, base_umbral, umbrales, pais, primer_divisor, magnitud,
+                              umbral, umbral_total, semilla, comparar},
+                             p);
+    return MarcoR(talvero::EscanosDeColumnas(p));
+  });
+}
+
 // [[Rcpp::export(.leer_directorio)]]
 SEXP LeerDirectorio(std::string dir) {
   return Proteger([&]() -> SEXP {

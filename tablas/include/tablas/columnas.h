@@ -2,12 +2,14 @@
 // packages: each column one vector of numbers (NaN for NA) or of texts.
 #pragma once
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "exporta/tabla.h"
 #include "resultados/columnas.h"
+#include "tablas/escanos.h"
 #include "tablas/indices.h"
 #include "tablas/nacionalizacion.h"
 #include "tablas/regionalismo.h"
@@ -100,6 +102,37 @@ struct PeticionVolatilidad {
   OpcionesVolatilidad o;         // o.etiquetas: one per table
 };
 TablaTipada VolatilidadDeColumnas(const PeticionVolatilidad& p);
+
+// escanos(): each unit's seats allocated again by `o` (tablas/escanos.h).
+// At the finest level (`por` "" or its name) one row per row of the data
+// frame, in its order: escanos_antes (its seats as read) and
+// escanos_despues (the new ones; a party's repeated rows, summed, have
+// theirs on the row with the most votes). At a coarser level (its name or
+// code column; the whole table by its name `pais`) one row per unit and
+// party, as talvero escanos --por writes them: the code and name columns of
+// that level and those above (named as in the data frame), the party, its
+// votes and its new seats (named as the data frame's seats column), then,
+// with `comparar`, escanos_antes and escanos_despues. `base` and
+// `magnitud` name columns of one value a unit ("": none), the base of the
+// thresholds and the seats. The lots drawn are among the warnings.
+struct PeticionEscanos : PeticionTabla {
+  std::string por, pais = "Total", base, magnitud;
+  bool comparar = false;
+  OpcionesEscanos o;
+};
+TablaTipada EscanosDeColumnas(const PeticionEscanos& p);
+// The arguments of escanos() as the packages take them, into `p`: the
+// formula by its name, numbers (NaN: not given), the thresholds and the
+// first divisor as decimals of at most 9 places, column names ("": none).
+// Refused (std::invalid_argument, naming the argument) as the command line
+// refuses them.
+struct ArgumentosEscanos {
+  std::string formula, por, columna_magnitud, base_umbral, umbrales = "todos", pais = "Total";
+  double primer_divisor = kNoDado, magnitud = kNoDado, umbral = kNoDado, umbral_total = kNoDado, semilla = 1;
+  static constexpr double kNoDado = std::numeric_limits<double>::quiet_NaN();
+  bool comparar = false;
+};
+void PonerArgumentos(const ArgumentosEscanos& a, PeticionEscanos& p);
 
 // The tables of a working directory, as talvero exportar writes them
 // (Talvero.cfg read from the current directory); refused (Rechazo) as

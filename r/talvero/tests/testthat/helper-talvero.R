@@ -29,14 +29,15 @@ mas_cercano <- function(x, y) {
   x == r6(x) & abs(x - y) <= mitad * (1 + 2^-30)
 }
 
-# talvero indices on a CSV file, read back by read.csv.
-indices_cli <- function(fichero, ...) {
+# A subcommand of talvero on a CSV file, what it writes read back by read.csv.
+tabla_cli <- function(subcomando, fichero, ...) {
   salida <- tempfile(fileext = ".csv")
   on.exit(unlink(salida))
-  estado <- system2(cli, c("indices", shQuote(fichero), ..., "-o", shQuote(salida)), stdout = TRUE, stderr = TRUE)
+  estado <- system2(cli, c(subcomando, shQuote(fichero), ..., "-o", shQuote(salida)), stdout = TRUE, stderr = TRUE)
   if (!is.null(attr(estado, "status"))) stop(paste(estado, collapse = "\n"))
   read.csv(salida, encoding = "UTF-8")
 }
+indices_cli <- function(fichero, ...) tabla_cli("indices", fichero, ...)
 
 # The message with which talvero indices refuses a CSV file.
 rechazo_cli <- function(fichero, ...) {
