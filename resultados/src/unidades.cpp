@@ -157,6 +157,7 @@ struct LectorUnidades::Estado {
   std::vector<char> vista;
   std::vector<int> posicion;        // label -> its place in the unit, -1 when absent
   std::vector<long> primera_linea;  // the first line of each party of the unit
+  std::vector<std::uint32_t> previos;  // the labels of the unit before, in their order
   std::unordered_map<std::uint64_t, long> filas_finas;  // (finest unit, label) -> line
 
   // In memory: the rows, then grouped by unit in the order the units came.
@@ -337,6 +338,8 @@ LectorUnidades::Paso LectorUnidades::Siguiente(UnidadTabla& u) {
       const int i = unidad();
       if (i != e.actual) {
         if (e.actual >= 0 && !e.pendiente) {
+          e.previos.clear();
+          for (const PartidoUnidad& q : u.partidos) e.previos.push_back(q.numero);
           e.pendiente = true;  // it opens the next unit
           return Paso::kUnidad;
         }
@@ -359,7 +362,12 @@ LectorUnidades::Paso LectorUnidades::Siguiente(UnidadTabla& u) {
         comprobar_de_unidad(0, i);
       }
       e.pendiente = false;
-      const std::uint32_t id = et.Numero(e.fila.partido);
+      // While a unit repeats the labels of the one before in their order, no
+      // label is looked up.
+      const std::size_t k = u.partidos.size();
+      const std::uint32_t id = k < e.previos.size() && et.texto[e.previos[k]] == e.fila.partido
+                                   ? e.previos[k]
+                                   : et.Numero(e.fila.partido);
       if (e.posicion.size() < et.texto.size()) e.posicion.resize(et.texto.size(), -1);
       int& p = e.posicion[id];
       if (p < 0 || static_cast<std::size_t>(p) >= u.partidos.size() || u.partidos[p].numero != id) {
@@ -410,7 +418,9 @@ LectorUnidades::Paso LectorUnidades::Siguiente(UnidadTabla& u) {
   poner_unidad(static_cast<int>(i));
   if (i < e.de_unidad.size()) u.de_unidad = e.de_unidad[i];
   const auto desde = e.orden.begin() + e.inicio[i], hasta = e.orden.begin() + e.inicio[i + 1];
-  if (!sumar_) {
+  // The units read are the finest: a party's second row is its second row in the unit.
+  const bool finas = nivel_ < 0 ? n == 0 : static_cast<std::size_t>(nivel_) + 1 == n;
+  if (!sumar_ && !finas) {
     // A party's rows in one unit of the finest level, side by side.
     std::vector<std::uint32_t> filas(desde, hasta);
     std::sort(filas.begin(), filas.end(), [&](std::uint32_t a, std::uint32_t b) {
@@ -433,6 +443,12 @@ LectorUnidades::Paso LectorUnidades::Siguiente(UnidadTabla& u) {
     if (p < 0 || static_cast<std::size_t>(p) >= u.partidos.size() || u.partidos[p].numero != g.etiqueta) {
       p = static_cast<int>(u.partidos.size());
       u.partidos.push_back({g.etiqueta, &et.texto[g.etiqueta], 0, 0});
+      if (e.primera_linea.size() <= static_cast<std::size_t>(p)) e.primera_linea.resize(p + 1);
+      e.primera_linea[p] = g.linea;
+    } else if (!sumar_ && finas) {
+      e.fila.linea = g.linea;
+      e.fila.partido = et.texto[g.etiqueta];
+      duplicado(e.primera_linea[p]);
     }
     u.partidos[p].votos += g.votos;
     u.partidos[p].escanos += g.escanos;
