@@ -61,6 +61,32 @@ TEST_F(Tabla, LeeFilasConSeparadorCodificacionYComillas) {
   }
 }
 
+// A line without quotes is split without the CSV parser: its fields and
+// lines are those the parser gives the same line with a quoted field more.
+TEST_F(Tabla, UnaLineaSinComillasDaLosCamposDelAnalizador) {
+  const std::vector<std::string> lineas = {
+      "a,b,c", " a , b ,c ", "a,,", ",b,", ",,c", "a b,\tc\t,d", "x;y,z,w", "1.0,-3,\xC3\xA9"};
+  for (const char* fin : {"\n", "\r\n", "\r"}) {
+    std::string sencillo = "h1,h2,h3" + std::string(fin), comillas = "h1,h2,h3,h4" + std::string(fin);
+    for (const auto& l : lineas) {
+      sencillo += l + fin;
+      comillas += l + ",\"q\"" + fin;
+    }
+    Poner("s.csv", sencillo);
+    Poner("c.csv", comillas);
+    LectorCsv s("s.csv"), c("c.csv");
+    for (const auto& l : lineas) {
+      ASSERT_TRUE(s.Siguiente() && c.Siguiente()) << l;
+      EXPECT_EQ(s.Linea(), c.Linea()) << l;
+      for (std::size_t k = 0; k < 3; ++k) {
+        EXPECT_EQ(s.Texto(k), c.Texto(k)) << l << " " << k;
+        EXPECT_EQ(s.LineaCampo(k), c.LineaCampo(k)) << l;
+      }
+    }
+    EXPECT_FALSE(s.Siguiente() || c.Siguiente());
+  }
+}
+
 TEST_F(Tabla, NumeraLasLineasConCamposDeVariasLineas) {
   // LF, CR LF and lone CR line ends
   for (std::string fin : {"\n", "\r\n", "\r"}) {
