@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -181,6 +182,15 @@ int CerrarSalidaEstandar(int codigo) {
   return 1;
 }
 
+// What the user reads of a failure; the standard library's own, in Spanish.
+std::string MensajeDe(const std::exception& e) {
+  if (dynamic_cast<const std::bad_alloc*>(&e)) return "no queda memoria";
+  const auto* s = dynamic_cast<const std::system_error*>(&e);
+  if (s && s->code() == std::errc::resource_unavailable_try_again)  // a thread that could not start
+    return "el sistema no deja crear otro hilo de ejecución";
+  return e.what();
+}
+
 }  // namespace
 
 std::string ProgramaHermano(const std::string& nombre) {
@@ -227,7 +237,7 @@ int main(int argc, char** argv) {
     return TerminarComoFiltro();
   } catch (const std::exception& e) {
     std::cout.flush();
-    std::fprintf(stderr, "talvero: %s\n", e.what());
+    std::fprintf(stderr, "talvero: %s\n", MensajeDe(e).c_str());
     return 1;
   }
   return CerrarSalidaEstandar(codigo);

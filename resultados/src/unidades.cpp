@@ -8,8 +8,9 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
-#include <thread>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 
 #include "plataforma/rechazo.h"
@@ -466,6 +467,27 @@ int HilosDeCalculo() {
   return n < 2 ? 0 : std::min(n, 4);
 }
 
+void EnHilos(int hilos, const std::function<void(int)>& trabajo) {
+  std::vector<std::exception_ptr> errores(std::max(hilos, 1));
+  auto correr = [&](int h) {
+    try {
+      trabajo(h);
+    } catch (...) {
+      errores[h] = std::current_exception();
+    }
+  };
+  std::vector<std::thread> otros;
+  otros.reserve(errores.size());
+  try {
+    for (int h = 1; h < hilos; ++h) otros.emplace_back(correr, h);
+  } catch (const std::system_error&) {  // no more threads: fewer do the work
+  }
+  correr(0);
+  for (auto& t : otros) t.join();
+  for (auto& e : errores)
+    if (e) std::rethrow_exception(e);
+}
+
 namespace {
 
 // Lots of units handed from the reading thread to the computing ones: a
@@ -560,21 +582,29 @@ class Reparto {
   std::condition_variable cv_;
 };
 
+// Every unit in this thread.
+void CalcularEnEste(LectorUnidades& lector, const std::function<void(const UnidadTabla&, int)>& calcular,
+                    const std::function<void()>& reiniciar) {
+  UnidadTabla u;
+  for (LectorUnidades::Paso paso; (paso = lector.Siguiente(u)) != LectorUnidades::Paso::kFin;)
+    paso == LectorUnidades::Paso::kOtraVez ? reiniciar() : calcular(u, 0);
+}
+
 }  // namespace
 
 void CalcularUnidades(LectorUnidades& lector, const std::function<void(const UnidadTabla&, int)>& calcular,
                       const std::function<void()>& reiniciar) {
   const int hilos = HilosDeCalculo();
-  if (hilos == 0) {
-    UnidadTabla u;
-    for (LectorUnidades::Paso paso; (paso = lector.Siguiente(u)) != LectorUnidades::Paso::kFin;)
-      paso == LectorUnidades::Paso::kOtraVez ? reiniciar() : calcular(u, 0);
-    return;
-  }
+  if (hilos == 0) return CalcularEnEste(lector, calcular, reiniciar);
   Reparto reparto(hilos);
   std::vector<std::thread> hilos_calculo;
-  for (int h = 0; h < hilos; ++h)
-    hilos_calculo.emplace_back([&reparto, &calcular, h] { reparto.Calcular(h, calcular); });
+  hilos_calculo.reserve(hilos);
+  try {
+    for (int h = 0; h < hilos; ++h)
+      hilos_calculo.emplace_back([&reparto, &calcular, h] { reparto.Calcular(h, calcular); });
+  } catch (const std::system_error&) {  // no more threads: fewer do the work
+  }
+  if (hilos_calculo.empty()) return CalcularEnEste(lector, calcular, reiniciar);
   try {
     for (bool mas = true; mas;) {
       const int i = reparto.Libre();

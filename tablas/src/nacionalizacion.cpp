@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
-#include <thread>
 #include <unordered_map>
 
 #include "exporta/columnas.h"
@@ -172,19 +171,15 @@ class Calculo {
     constexpr int kValores = Cuenta(kNacionalizacionPartidos);
     std::vector<std::array<long double, kValores>> valores(a.partidos.size());
     std::atomic<std::size_t> siguiente = 0;
-    auto calcular = [&] {
+    std::size_t pares = 0;
+    for (const PartidoAmbito& p : a.partidos) pares += p.pares.size();
+    EnHilos(pares > kParesHilo ? HilosDeCalculo() : 1, [&](int) {
       std::vector<Par> pares;
       for (std::size_t i; (i = siguiente++) < a.partidos.size();) {
         a.partidos[i].pares.Juntar(pares);
         valores[i] = ValoresPartido(pares, a.partidos[i].votos, n, V, E);
       }
-    };
-    std::size_t pares = 0;
-    for (const PartidoAmbito& p : a.partidos) pares += p.pares.size();
-    std::vector<std::jthread> hilos;
-    for (int h = pares > kParesHilo ? HilosDeCalculo() - 1 : 0; h > 0; --h) hilos.emplace_back(calcular);
-    calcular();
-    for (auto& h : hilos) h.join();
+    });
 
     long double psns = 0, psns_w = 0, psns_s = 0;
     Entero cuadrados = 0;  // Σ S² over the parties

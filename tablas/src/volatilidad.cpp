@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <exception>
 #include <limits>
-#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -82,21 +81,21 @@ void Guardar(LectorUnidades& lector, Guardada& t) {
   });
 }
 
-// Every table read, each in a thread of its own; the first refusal, by the
-// order of the tables, is thrown.
+// Every table read, each in a thread of its own where the system gives one;
+// the first refusal, by the order of the tables, is thrown.
 std::vector<Guardada> LeerTablas(std::vector<std::unique_ptr<LectorUnidades>>& lectores) {
   std::vector<Guardada> tablas(lectores.size());
   std::vector<std::exception_ptr> errores(lectores.size());
-  std::vector<std::thread> hilos;
-  for (std::size_t k = 0; k < lectores.size(); ++k)
-    hilos.emplace_back([&, k] {
+  std::atomic<std::size_t> siguiente{0};
+  EnHilos(static_cast<int>(lectores.size()), [&](int) {
+    for (std::size_t k; (k = siguiente++) < lectores.size();) {
       try {
         Guardar(*lectores[k], tablas[k]);
       } catch (...) {
         errores[k] = std::current_exception();
       }
-    });
-  for (auto& h : hilos) h.join();
+    }
+  });
   for (auto& e : errores)
     if (e) std::rethrow_exception(e);
   return tablas;
@@ -317,20 +316,15 @@ std::vector<std::string> CalcularVolatilidadTablas(std::vector<std::unique_ptr<L
         else unidades.push_back({&x, &y});
       }
     }
-    // Computed in threads, written in order.
+    // Computed in threads (one more for each 64 units), written in order.
     const Par par(p, partido, o);
     std::vector<Par::Resultado> resultados(unidades.size());
     std::atomic<std::size_t> siguiente{0};
-    auto trabajar = [&] {
+    EnHilos(static_cast<int>(std::min<std::size_t>(hilos, (unidades.size() + 63) / 64)), [&](int) {
       Par::Hilo h;
       for (std::size_t i; (i = siguiente++) < unidades.size();)
         resultados[i] = par.Calcular(*unidades[i].first, *unidades[i].second, h);
-    };
-    std::vector<std::thread> otros;
-    for (int h = 1; h < hilos && static_cast<std::size_t>(h) * 64 < unidades.size(); ++h)
-      otros.emplace_back(trabajar);
-    trabajar();
-    for (auto& t : otros) t.join();
+    });
     for (std::size_t i = 0; i < unidades.size(); ++i) {
       const Unidad& u = *unidades[i].second;
       Fila f = CeldasUnidadTabla(niveles, nivel, o.pais, u.claves, u.codigos, u.nombre, &o.nombres);

@@ -101,5 +101,10 @@ void CalcularUnidades(LectorUnidades& lector,
                       const std::function<void()>& reiniciar);
 // How many threads CalcularUnidades gives `calcular`.
 int HilosDeCalculo();
+// Runs `trabajo(hilo)` in this thread (hilo 0) and in up to `hilos` - 1 more
+// at once; the work is shared through what `trabajo` reads, so a thread the
+// system cannot start is done without. The first exception of any thread is
+// thrown here once all have ended.
+void EnHilos(int hilos, const std::function<void(int hilo)>& trabajo);
 
 }  // namespace talvero
