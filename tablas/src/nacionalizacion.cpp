@@ -174,10 +174,10 @@ class Calculo {
     std::size_t pares = 0;
     for (const PartidoAmbito& p : a.partidos) pares += p.pares.size();
     EnHilos(pares > kParesHilo ? HilosDeCalculo() : 1, [&](int) {
-      std::vector<Par> pares;
+      std::vector<Par> suyos;
       for (std::size_t i; (i = siguiente++) < a.partidos.size();) {
-        a.partidos[i].pares.Juntar(pares);
-        valores[i] = ValoresPartido(pares, a.partidos[i].votos, n, V, E);
+        a.partidos[i].pares.Juntar(suyos);
+        valores[i] = ValoresPartido(suyos, a.partidos[i].votos, n, V, E);
       }
     });
 
