@@ -8,11 +8,7 @@
 set -uo pipefail
 talvero=$(realpath "$1")
 pruebas=$(cd "$2" && pwd)
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-cd "$tmp" || exit 1
-fallos=0
-falla() { echo "$*"; fallos=1; }
+source "$(dirname "$0")/../apoyo/guion.sh"
 temporales() { find . -name '.*.??????' | tr '\n' ' '; }
 
 # Two tables of different sizes, and what each gives alone.

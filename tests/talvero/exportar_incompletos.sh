@@ -8,11 +8,7 @@
 set -uo pipefail
 talvero=$(realpath "$1")
 pruebas=$(cd "$2" && pwd)
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-cd "$tmp" || exit 1
-fallos=0
-falla() { echo "$*"; fallos=1; }
+source "$(dirname "$0")/../apoyo/guion.sh"
 
 # The working directory w of dimnivel's case tres_niveles, and volnivel's p2
 # in v, each as its program left it, with Talvero.cfg beside it.

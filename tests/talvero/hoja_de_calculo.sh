@@ -8,11 +8,7 @@
 set -uo pipefail
 talvero=$(realpath "$1")
 aqui=$(cd "$(dirname "$0")" && pwd)
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-cd "$tmp" || exit 1
-fallos=0
-falla() { echo "$*"; fallos=1; }
+source "$(dirname "$0")/../apoyo/guion.sh"
 comprobar() { python3 "$aqui/hoja_comprobar.py" "$@" || falla "hoja_comprobar.py $*"; }
 
 cat >t.csv <<'EOF'

@@ -3,11 +3,8 @@
 # the spreadsheet layout, a unit without votes left out) and what it refuses.
 #   indices_casos.sh TALVERO
 set -uo pipefail
-talvero=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-cd "$tmp"
-fallos=0
+talvero=$(realpath "$1")
+source "$(dirname "$0")/../apoyo/guion.sh"
 
 cat >t.csv <<'T'
 zona,partido,v,e
@@ -140,14 +137,7 @@ printf 'zona,sub,partido,v,e\nA,1,X,1,0\nB,1,X,1,0\n' >dos_padres.csv
 printf 'etiqueta,posicion\nX,1\nX,2\n' >doble.csv
 printf 'etiqueta,posicion\nX,1\nY,izquierda\n' >mala.csv
 opciones=(--partido partido --votos v --escanos e --nivel Zona=zona)
-rechazo() {
-  local codigo=$1 texto=$2; shift 2
-  "$talvero" indices "$@" >salida.txt 2>mensaje.txt
-  local rc=$?
-  if [ "$rc" != "$codigo" ] || ! grep -qF -- "$texto" mensaje.txt; then
-    echo "talvero indices $*: code $rc (expected $codigo), message:"; cat mensaje.txt; fallos=1
-  fi
-}
+subcomando=indices  # what rechazo runs
 rechazo 1 "negativa.csv, línea 2" negativa.csv "${opciones[@]}"
 # A unit under two units of the level above is refused, as talvero importar refuses it.
 rechazo 1 "dos_padres.csv, línea 3, columna 2 (sub): la unidad «1» del nivel Sub está en dos unidades" \

@@ -7,10 +7,7 @@
 set -uo pipefail
 talvero=$(realpath "$1")
 generar=$(realpath "$2")
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-cd "$tmp" || exit 1
-fallos=0
+source "$(dirname "$0")/../apoyo/guion.sh"
 python3 "$generar" t1.csv 1000 && python3 "$generar" t2.csv 1000 --semilla 2020
 ordenes=("volatilidad t1.csv t2.csv --por Prov --silencioso"
          "indices t1.csv --por Prov"

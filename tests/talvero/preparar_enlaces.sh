@@ -4,12 +4,8 @@
 # and what it refuses (nothing written then).
 #   preparar_enlaces.sh TALVERO
 set -uo pipefail
-talvero=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-cd "$tmp"
-fallos=0
-falla() { echo "$*"; fallos=1; }
+talvero=$(realpath "$1")
+source "$(dirname "$0")/../apoyo/guion.sh"
 opciones=(--partido partido --votos v --escanos e --nivel Zona=zona)
 printf 'zona,partido,v,e\n1,A,500,2\n1,B,300,1\n1,MÉS COMPROMÍS,200,1\n' >uno.csv
 printf 'zona,partido,v,e\n1,A,400,1\n1,B nueva,300,2\n1,COMPROMÍS 2019,300,1\n' >dos.csv

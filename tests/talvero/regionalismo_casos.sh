@@ -3,11 +3,8 @@
 # sums of powers of two, so that every 6-byte rounding is exact.
 #   regionalismo_casos.sh TALVERO
 set -uo pipefail
-talvero=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-cd "$tmp"
-fallos=0
+talvero=$(realpath "$1")
+source "$(dirname "$0")/../apoyo/guion.sh"
 
 # Region 1: district 1 A 6, B 2; district 2 A 2, C 6 (A 8, B 2, C 6 of 16:
 # rows A .5, C .375, B .125). Region 2: district 3 A 4, B 4. The whole table:
@@ -56,14 +53,7 @@ comprobar "1,1,NA,2,1,1,37.5,0,-37.5,37.5,37.5
 1,2,NA,2,2,3,0,0,0,0,0" --niveles Region,Prov --pane 50
 
 # Refusals: expected code, a text the message must hold, then the arguments.
-rechazo() {
-  local codigo=$1 texto=$2; shift 2
-  "$talvero" regionalismo "$@" >/dev/null 2>mensaje.txt
-  local rc=$?
-  if [ "$rc" != "$codigo" ] || ! grep -qF -- "$texto" mensaje.txt; then
-    echo "talvero regionalismo $*: code $rc (expected $codigo), message:"; cat mensaje.txt; fallos=1
-  fi
-}
+subcomando=regionalismo  # what rechazo runs
 rechazo 2 "el nivel superior va primero" t.csv "${opciones[@]}" --niveles Prov,Region
 rechazo 2 "--niveles: «Zona» no es un nivel de la tabla" t.csv "${opciones[@]}" --niveles Total,Zona
 rechazo 2 "SUPERIOR,INFERIOR" t.csv "${opciones[@]}" --niveles Region

@@ -4,12 +4,8 @@
 # on standard error and what it refuses.
 #   volatilidad_casos.sh TALVERO
 set -uo pipefail
-talvero=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-cd "$tmp"
-fallos=0
-falla() { echo "$*"; fallos=1; }
+talvero=$(realpath "$1")
+source "$(dirname "$0")/../apoyo/guion.sh"
 opciones=(--partido partido --votos v --escanos e --nivel Zona=zona --por Zona)
 vol() { "$talvero" volatilidad "$@" "${opciones[@]}"; }
 # The values of the row of zone Z, by column name.
@@ -97,14 +93,7 @@ vol r1.csv r2.csv t1.csv --etiquetas u1,u2,t1 2>/dev/null | cmp -s - u.csv || fa
 # Refused: a label of the links that its table does not have (exit 1, the
 # file, the line, the hint); an election of the links that is no table; a
 # bloc for a party named nowhere; wrong command lines (exit 2).
-rechazo() {
-  local codigo=$1 texto=$2; shift 2
-  "$talvero" volatilidad "$@" >salida.txt 2>mensaje.txt
-  local rc=$?
-  if [ "$rc" != "$codigo" ] || ! grep -qF -- "$texto" mensaje.txt; then
-    falla "talvero volatilidad $*: code $rc (expected $codigo), message: $(cat mensaje.txt)"
-  fi
-}
+subcomando=volatilidad  # what rechazo runs
 printf 'eleccion,etiqueta,partido\n1,B,Bloque B\n2,B-TYPO,Bloque B\n' >typo.csv
 rechazo 1 "typo.csv, línea 3: la etiqueta «B-TYPO» no está en la tabla de t2b (t2b.csv): ¿error de escritura?" \
   t1.csv t2b.csv --enlaces typo.csv "${opciones[@]}"

@@ -4,12 +4,8 @@
 # the old file whole, and no temporary.
 #   reescritura.sh <bin dir>
 set -u
-bin=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-cd "$tmp" || exit 1
-fallos=0
-falla() { echo "$*"; fallos=1; }
+bin=$(realpath "$1")
+source "$(dirname "$0")/../apoyo/guion.sh"
 
 # 200 parties in the total row (code 60) of 59 provinces: siglas.txt 5605
 # bytes, siglaso.txt 3898, cgNivelo.aux 9, Pais.cg 64, Prov.cg 1920.
