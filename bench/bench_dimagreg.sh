@@ -8,10 +8,9 @@ bin=$1
 aqui=$(cd "$(dirname "$0")" && pwd)
 source "$aqui/carpeta.sh"
 carpeta_de_datos "${2:-}"
-base=$datos
 for n in 1000 10000; do
   objetivo=$(awk "BEGIN { print 0.25 * $n / 1000 }")
-  dir=$base/dimagreg$n
+  dir=$datos/dimagreg$n
   rm -rf "$dir" && mkdir -p "$dir"
   python3 "$aqui/generar_agregados.py" "$dir" "$n"
   sync  # the run timed without the write-back of the files just generated

@@ -10,16 +10,14 @@ talvero=$1
 aqui=$(cd "$(dirname "$0")" && pwd)
 source "$aqui/carpeta.sh"
 carpeta_de_datos "${2:-}"
-base=$datos
 for caso in "1000" "10000" "10000 barajada" "10000 ordenada Region"; do
   set -- $caso
   n=$1 orden=${2:-ordenada} por=${3:-}
-  tabla=$base/tabla$n$orden.csv
-  [ -f "$tabla" ] || python3 "$aqui/generar_tabla.py" "$tabla" $n $([ "$orden" = barajada ] && echo barajada)
-  /usr/bin/time -f "%e %M" -o "$base/tiempo" "$talvero" escanos "$tabla" --formula dhondt \
-    ${por:+--por $por} -o "$base/escanos$n.csv" 2>/dev/null
-  read -r seg kb <"$base/tiempo"
-  filas=$(($(grep -c '' "$base/escanos$n.csv") - 1))
+  tabla=$(tabla $n $orden)
+  /usr/bin/time -f "%e %M" -o "$datos/tiempo" "$talvero" escanos "$tabla" --formula dhondt \
+    ${por:+--por $por} -o "$datos/escanos$n.csv" 2>/dev/null
+  read -r seg kb <"$datos/tiempo"
+  filas=$(($(grep -c '' "$datos/escanos$n.csv") - 1))
   echo "talvero escanos, $n unidades de 100 partidos, tabla $orden${por:+, por $por}: ${seg} s, ${kb} KB" \
        "de memoria maxima; $filas filas (objetivo con 10 000 ordenada: < 0.5 s)"
 done

@@ -9,16 +9,15 @@ talvero=$1
 aqui=$(cd "$(dirname "$0")" && pwd)
 source "$aqui/carpeta.sh"
 carpeta_de_datos "${2:-}"
-base=$datos
 for n in 10000 100000; do
-  tabla=$base/colisiones$n.csv
+  tabla=$datos/colisiones$n.csv
   [ -f "$tabla" ] || python3 "$aqui/generar_colisiones.py" "$tabla" "$n"
-  rm -rf "$base/importado$n"
+  rm -rf "$datos/importado$n"
   sync  # the run timed without the write-back of the table just generated
-  /usr/bin/time -f "%e %M" -o "$base/tiempo" $uno "$talvero" importar "$tabla" -o "$base/importado$n" \
-    --otros 1 >/dev/null 2>"$base/avisos$n"
-  read -r seg kb <"$base/tiempo"
-  distinguidas=$(grep -c 'darían la misma sigla' "$base/avisos$n" || true)
+  /usr/bin/time -f "%e %M" -o "$datos/tiempo" $uno "$talvero" importar "$tabla" -o "$datos/importado$n" \
+    --otros 1 >/dev/null 2>"$datos/avisos$n"
+  read -r seg kb <"$datos/tiempo"
+  distinguidas=$(grep -c 'darían la misma sigla' "$datos/avisos$n" || true)
   echo "talvero importar, $n etiquetas de una misma sigla: ${seg} s, ${kb} KB de memoria maxima;" \
        "$distinguidas siglas distinguidas (objetivo: lineal, < 2 s con 100 000)"
 done

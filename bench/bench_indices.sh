@@ -9,15 +9,13 @@ talvero=$1
 aqui=$(cd "$(dirname "$0")" && pwd)
 source "$aqui/carpeta.sh"
 carpeta_de_datos "${2:-}"
-base=$datos
 for caso in "1000" "10000" "10000 barajada"; do
   set -- $caso
   n=$1 orden=${2:-ordenada}
-  tabla=$base/tabla$n$orden.csv
-  [ -f "$tabla" ] || python3 "$aqui/generar_tabla.py" "$tabla" $caso
-  /usr/bin/time -f "%e %M" -o "$base/tiempo" "$talvero" indices "$tabla" --por Prov -o "$base/indices$n.csv"
-  read -r seg kb <"$base/tiempo"
-  filas=$(($(grep -c '' "$base/indices$n.csv") - 1))
+  tabla=$(tabla $n $orden)
+  /usr/bin/time -f "%e %M" -o "$datos/tiempo" "$talvero" indices "$tabla" --por Prov -o "$datos/indices$n.csv"
+  read -r seg kb <"$datos/tiempo"
+  filas=$(($(grep -c '' "$datos/indices$n.csv") - 1))
   echo "talvero indices, $n unidades de 100 partidos, tabla $orden: ${seg} s, ${kb} KB de" \
        "memoria maxima; $filas filas (objetivo con 10 000: < 0.5 s ordenada, < 1 s barajada)"
 done

@@ -10,23 +10,21 @@ talvero=$1
 aqui=$(cd "$(dirname "$0")" && pwd)
 source "$aqui/carpeta.sh"
 carpeta_de_datos "${2:-}"
-base=$datos
 for caso in "1000" "10000" "10000 barajada" "10000 ordenada --por Region"; do
   set -- $caso
   n=$1 orden=${2:-ordenada}
   shift $(($# < 2 ? $# : 2))
-  tabla=$base/tabla$n$orden.csv
-  [ -f "$tabla" ] || python3 "$aqui/generar_tabla.py" "$tabla" $n ${orden/ordenada/}
+  tabla=$(tabla $n $orden)
   tiempos=() kb=0
   for vez in 1 2 3 4 5; do
-    /usr/bin/time -f "%e %M" -o "$base/tiempo" "$talvero" nacionalizacion "$tabla" --unidades Prov "$@" \
-      -o "$base/nac$n"
-    read -r seg k <"$base/tiempo"
+    /usr/bin/time -f "%e %M" -o "$datos/tiempo" "$talvero" nacionalizacion "$tabla" --unidades Prov "$@" \
+      -o "$datos/nac$n"
+    read -r seg k <"$datos/tiempo"
     tiempos+=("$seg")
     kb=$((k > kb ? k : kb))
   done
   mediana=$(printf '%s\n' "${tiempos[@]}" | sort -n | sed -n 3p)
-  filas=$(($(grep -c '' "$base/nac${n}_partidos.csv") - 1))
+  filas=$(($(grep -c '' "$datos/nac${n}_partidos.csv") - 1))
   echo "talvero nacionalizacion${*:+ $*}, $n unidades de 100 partidos, tabla $orden: mediana ${mediana} s" \
        "(${tiempos[*]}), ${kb} KB de memoria maxima; $filas filas de partidos (objetivo con 10 000:" \
        "< 0.5 s ordenada, < 1 s barajada)"

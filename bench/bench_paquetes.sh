@@ -14,8 +14,7 @@ aqui=$(cd "$(dirname "$0")" && pwd)
 raiz=$(cd "$aqui/.." && pwd)
 source "$aqui/carpeta.sh"
 carpeta_de_datos "${3:-}"
-tabla=$datos/tabla10000ordenada.csv
-[ -f "$tabla" ] || python3 "$aqui/generar_tabla.py" "$tabla" 10000
+tabla=$(tabla 10000)
 if [ ! -d "$datos/r/talvero" ]; then
   cp -r "$raiz/r/talvero" "$datos/fuente"
   (cd "$datos/fuente" && ./cleanup)
