@@ -27,6 +27,9 @@ import sys
 import tempfile
 from fractions import Fraction
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'apoyo'))
+import mundo  # noqa: E402
+
 talvero = os.path.abspath(sys.argv[1])
 datos = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'datos')
 VALORES_E = ['VT_e', 'VB_e', 'VIB_e', 'pVB_e', 'pVIB_e', 'Esc_e', 'PT_A_e', 'PT_B_e']
@@ -38,13 +41,6 @@ def escribir(ruta, cabecera, filas):
         w = csv.writer(f, lineterminator='\n')
         w.writerow(cabecera)
         w.writerows(filas)
-
-
-def noruega(ano):
-    filas = []
-    for c in csv.reader(open(os.path.join(datos, 'world', 'no_st%d.csv' % ano), encoding='utf-8'), delimiter=';'):
-        filas.append([c[0], c[1], c[6], int(c[12]), int(c[14])])
-    return filas
 
 
 def reino_unido():
@@ -186,7 +182,7 @@ with tempfile.TemporaryDirectory() as tmp:
     columnas = ['unidad', 'nombre', 'partido', 'votos', 'escanos']
     opciones = ['--nivel', 'U=unidad:nombre', '--partido', 'partido', '--votos', 'votos', '--escanos', 'escanos']
     # Norway: the country and its counties.
-    n9, n13 = noruega(2009), noruega(2013)
+    n9, n13 = (list(mundo.no(os.path.join(datos, 'world'), ano)) for ano in (2009, 2013))
     escribir(os.path.join(tmp, 'no2009.csv'), columnas, n9)
     escribir(os.path.join(tmp, 'no2013.csv'), columnas, n13)
     for por in (False, True):
