@@ -22,7 +22,6 @@
 #include <vector>
 
 #include "formatos/registros.h"
-#include "formatos/registros.h"
 #include "plataforma/numeros.h"
 
 namespace fs = std::filesystem;
