@@ -10,13 +10,11 @@
 #include <map>
 #include <optional>
 #include <cstring>
-#include <new>
 #include <stdexcept>
 
 #include "exporta/columnas.h"
 #include "plataforma/rechazo.h"
 #include "tablas/columnas.h"
-#include "tablas/indices.h"
 
 namespace py = pybind11;
 using talvero::CeldaMemoria;
@@ -29,6 +27,10 @@ class Numeros {
   explicit Numeros(py::array a) : a_(std::move(a)), tipo_(a_.dtype().kind()), ancho_(a_.itemsize()) {
     if (a_.ndim() != 1 || std::string("iufb").find(tipo_) == std::string::npos)
       throw std::invalid_argument("no es una columna de números");
+    if (tipo_ == 'f' && ancho_ != 4 && ancho_ != 8) {  // float16, float128: as doubles
+      a_ = py::array_t<double, py::array::forcecast>(a_);
+      ancho_ = 8;
+    }
     paso_ = a_.strides(0);
     datos_ = static_cast<const char*>(a_.data());
   }
@@ -42,7 +44,7 @@ class Numeros {
         c.texto = *p ? "True" : "False";
         return c;
       case 'f': {
-        const double x = ancho_ == 4 ? Leer<float>(p) : ancho_ == 8 ? Leer<double>(p) : static_cast<double>(Leer<long double>(p));
+        const double x = ancho_ == 4 ? Leer<float>(p) : Leer<double>(p);
         if (std::isnan(x)) return c;
         c.tipo = CeldaMemoria::Tipo::Real;
         c.real = x;

@@ -277,8 +277,6 @@ def volatilidad(t1, t2, *mas, enlaces=None, bloques=None, por=None, etiquetas=No
     """
     tablas = [t1, t2, *mas]
     etiquetas = [str(i + 1) for i in range(len(tablas))] if etiquetas is None else [str(e) for e in etiquetas]
-    if len(etiquetas) != len(tablas):
-        raise ValueError('%d etiquetas para %d tablas' % (len(etiquetas), len(tablas)))
     t = [_tabla(x, partido, votos, escanos, escanos is not _ESCANOS, niveles, sumar_duplicados) for x in tablas]
     with tempfile.TemporaryDirectory() as tmp:
         ficheros = {}

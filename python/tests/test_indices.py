@@ -62,6 +62,15 @@ def test_categoricas_diccionario_y_orden_de_las_filas_dan_lo_mismo():
     pd.testing.assert_frame_equal(talvero.indices(s, por='Prov'), r)
 
 
+def test_numeros_de_cualquier_anchura_dan_lo_mismo():
+    d = pd.DataFrame({'prov': [1, 1, 2, 2], 'party': ['A', 'B', 'A', 'B'], 'votes': [600, 400, 900, 100],
+                      'seats': [2, 1, 3, 0]})
+    r = talvero.indices(d, por='Prov', niveles={'Prov': 'prov'})
+    for tipo in ['float16', 'float32', 'int8', 'uint16']:
+        c = d.astype({'prov': tipo, 'seats': tipo})
+        pd.testing.assert_frame_equal(talvero.indices(c, por='Prov', niveles={'Prov': 'prov'}), r, obj=tipo)
+
+
 def test_codigos_que_no_son_numeros_son_textos():
     d = {'cst': ['E01', 'E01', 'S02', 'S02'], 'party': ['A', 'B', 'A', 'B'], 'votes': [10, 20, 30, 5],
          'seats': [0, 1, 1, 0]}

@@ -45,6 +45,7 @@ def test_volatilidad_da_lo_que_talvero_volatilidad(tmp_path):
 def test_volatilidad_rechazos():
     d = pd.read_csv(nov2019())
     for argumentos, mensaje in [({'etiquetas': ['a']}, '1 etiquetas para 2 tablas'),
+                                ({'etiquetas': ['x', 'x']}, 'dos tablas se llaman «x»'),
                                 ({'bloques': pd.DataFrame({'partido': ['PP'], 'bloque': ['derecha']})},
                                  '^bloques: hacen falta al menos dos bloques')]:
         with pytest.raises(ValueError, match=mensaje):

@@ -461,10 +461,14 @@ LectorUnidades::Paso LectorUnidades::Siguiente(UnidadTabla& u) {
 
 // One thread per processor, at most four: the reading thread waits for them
 // while a table grouped in memory hands its units out. On one processor none.
+// Read once, so that what a caller sized by it stays right.
 int HilosDeCalculo() {
-  cpu_set_t cpus;
-  const int n = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 1;
-  return n < 2 ? 0 : std::min(n, 4);
+  static const int hilos = [] {
+    cpu_set_t cpus;
+    const int n = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 1;
+    return n < 2 ? 0 : std::min(n, 4);
+  }();
+  return hilos;
 }
 
 void EnHilos(int hilos, const std::function<void(int)>& trabajo) {

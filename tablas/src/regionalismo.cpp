@@ -1,6 +1,8 @@
 #include "tablas/regionalismo.h"
 
 #include <algorithm>
+#include <array>
+#include <map>
 
 #include "exporta/columnas.h"
 #include "exporta/directorio.h"
@@ -53,15 +55,16 @@ class Calculo {
 
   // The units of level `nivel` (-1 the whole table) with votes, in the order
   // of their codes at their level (which name them: one parent each), as
-  // dimnivel's level files hold them.
-  std::vector<UnidadNivel> Nivel(int nivel) {
+  // dimnivel's level files hold them. Each level made once, for all its pairs.
+  const std::vector<UnidadNivel>& Nivel(int nivel) {
+    if (auto hecho = niveles_.find(nivel); hecho != niveles_.end()) return hecho->second;
     std::vector<const Fina*> orden;
     for (const Fina& f : finas_) orden.push_back(&f);
     if (nivel >= 0)
       std::stable_sort(orden.begin(), orden.end(), [nivel](const Fina* a, const Fina* b) {
         return ClaveMenor(a->claves[nivel], b->claves[nivel]);
       });
-    std::vector<UnidadNivel> unidades;
+    std::vector<UnidadNivel>& unidades = niveles_[nivel];
     for (std::size_t desde = 0; desde < orden.size();) {
       std::size_t hasta = desde + 1;
       while (hasta < orden.size() && (nivel < 0 || orden[hasta]->claves[nivel] == orden[desde]->claves[nivel]))
@@ -89,7 +92,8 @@ class Calculo {
 
   // One row per lower unit of every upper unit, as dimnivel computes them.
   void Par(int i, int j, const std::function<void(const Fila&)>& fila) {
-    const std::vector<UnidadNivel> superiores = Nivel(i), inferiores = Nivel(j);
+    const std::vector<UnidadNivel>& superiores = Nivel(i);
+    const std::vector<UnidadNivel>& inferiores = Nivel(j);
     // The lower units of each upper unit, in their order.
     std::unordered_map<std::string, std::vector<const UnidadNivel*>> de_superior;
     for (const UnidadNivel& w : inferiores) de_superior[i < 0 ? "" : w.primera->claves[i]].push_back(&w);
@@ -114,11 +118,12 @@ class Calculo {
         Fila f = superior;
         for (Celda& c : Celdas(*ws[k], j)) f.push_back(std::move(c));
         const long double vrta = ws[k]->pane;
-        const long double x[] = {u.pane, vrta, R6(vrta - u.pane), Disimilitud(a[k], u.cuotas),
-                                 Disimilitud(a[k], media)};
-        static_assert(std::size(x) == Cuenta(kRegionalismoCalculo) &&
-                      Lugar(kRegionalismoCalculo, "pane_superior") == 0 &&
-                      Lugar(kRegionalismoCalculo, "VRD") == 4);
+        std::array<long double, Cuenta(kRegionalismoCalculo)> x{};
+        x[LugarDe(kRegionalismoCalculo, "pane_superior")] = u.pane;
+        x[LugarDe(kRegionalismoCalculo, "VRta")] = vrta;
+        x[LugarDe(kRegionalismoCalculo, "VRtaD")] = R6(vrta - u.pane);
+        x[LugarDe(kRegionalismoCalculo, "VRDe")] = Disimilitud(a[k], u.cuotas);
+        x[LugarDe(kRegionalismoCalculo, "VRD")] = Disimilitud(a[k], media);
         for (Celda& c : CeldasValores(kRegionalismoCalculo, x, {})) f.push_back(std::move(c));
         fila(f);
       }
@@ -161,6 +166,7 @@ class Calculo {
   const LectorUnidades& lector_;
   const OpcionesRegionalismo& o_;
   std::vector<Fina> finas_;
+  std::map<int, std::vector<UnidadNivel>> niveles_;  // by level, as Nivel made them
   std::unordered_set<std::string> pane_;
   std::unordered_map<std::string, int> numero_clase_;
   std::vector<int> lugar_;  // a label's place in the unit being summed, -1 none

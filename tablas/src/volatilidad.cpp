@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
-#include <cstdio>
 #include <exception>
 #include <limits>
 #include <unordered_map>
@@ -11,6 +10,7 @@
 
 #include "exporta/columnas.h"
 #include "exporta/partidos.h"
+#include "plataforma/numeros.h"
 #include "plataforma/real6.h"
 #include "plataforma/rechazo.h"
 #include "tablas/unidad.h"
@@ -75,10 +75,8 @@ void Guardar(LectorUnidades& lector, Guardada& t) {
   t.votos_etiqueta.assign(textos.size(), 0);
   for (const Unidad& g : t.unidades)
     for (const Parte& p : g.partes) t.votos_etiqueta[p.etiqueta] += p.votos, t.votos += p.votos;
-  std::sort(t.unidades.begin(), t.unidades.end(), [](const Unidad& a, const Unidad& b) {
-    return std::lexicographical_compare(a.claves.begin(), a.claves.end(), b.claves.begin(), b.claves.end(),
-                                        ClaveMenor);
-  });
+  std::sort(t.unidades.begin(), t.unidades.end(),
+            [](const Unidad& a, const Unidad& b) { return ClavesMenores(a.claves, b.claves); });
 }
 
 // Every table read, each in a thread of its own where the system gives one;
@@ -102,10 +100,7 @@ std::vector<Guardada> LeerTablas(std::vector<std::unique_ptr<LectorUnidades>>& l
 }
 
 std::string Porcentaje(long long parte, long long total) {
-  char texto[32];
-  std::snprintf(texto, sizeof texto, "%.2f",
-                total > 0 ? 100.0 * static_cast<double>(parte) / static_cast<double>(total) : 0.0);
-  std::string s = texto;
+  std::string s = FormatoFijo(total > 0 ? 100.0 * static_cast<double>(parte) / static_cast<double>(total) : 0.0, 2);
   std::replace(s.begin(), s.end(), '.', ',');
   return s + " %";
 }
@@ -271,6 +266,14 @@ std::vector<std::string> CalcularVolatilidadTablas(std::vector<std::unique_ptr<L
                                                    const OpcionesVolatilidad& o,
                                                    const std::function<void(const Fila&)>& fila) {
   if (lectores.size() < 2) throw Rechazo("", 0, 0, "hacen falta al menos dos tablas");
+  // Each table's label names it, in links and messages.
+  if (o.etiquetas.size() != lectores.size())
+    throw Rechazo("", 0, 0, std::to_string(o.etiquetas.size()) + " etiquetas para " +
+                                std::to_string(lectores.size()) + " tablas");
+  for (std::size_t i = 0; i < o.etiquetas.size(); ++i)
+    for (std::size_t j = 0; j < i; ++j)
+      if (o.etiquetas[i] == o.etiquetas[j])
+        throw Rechazo("", 0, 0, "dos tablas se llaman «" + o.etiquetas[i] + "»: las etiquetas les dan nombres distintos");
   std::vector<int> de_fila;
   if (o.enlaces) de_fila = EleccionesDeFilas(*o.enlaces, o.etiquetas);
   const std::vector<Guardada> tablas = LeerTablas(lectores);
@@ -298,10 +301,7 @@ std::vector<std::string> CalcularVolatilidadTablas(std::vector<std::unique_ptr<L
       avisos.push_back(Describir(u, niveles) + por_que + e + " (" + t.ruta + ", línea " +
                        std::to_string(u.linea) + "): queda fuera");
     };
-    auto menor = [](const Unidad& x, const Unidad& y) {
-      return std::lexicographical_compare(x.claves.begin(), x.claves.end(), y.claves.begin(), y.claves.end(),
-                                          ClaveMenor);
-    };
+    auto menor = [](const Unidad& x, const Unidad& y) { return ClavesMenores(x.claves, y.claves); };
     for (std::size_t i = 0, j = 0; i < a.unidades.size() || j < b.unidades.size();) {
       if (j == b.unidades.size() || (i < a.unidades.size() && menor(a.unidades[i], b.unidades[j]))) {
         fuera(a.unidades[i], a, eleccion[0], " solo está en la tabla de ");

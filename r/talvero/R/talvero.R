@@ -51,8 +51,12 @@ por_etiqueta <- function(x, columna, como, que) {
   list(enc2utf8(names(x)), como(x))
 }
 
+# The library's message when the call failed (a list of the one element
+# "error"; a data frame's columns are never taken for it).
+error_de <- function(r) if (!is.data.frame(r) && identical(names(r), "error")) r[["error"]]
+
 resultado <- function(r) {
-  if (!is.null(r$error)) stop(r$error, call. = FALSE)
+  if (!is.null(error_de(r))) stop(error_de(r), call. = FALSE)
   for (a in attr(r, "avisos")) warning(a, call. = FALSE)
   attr(r, "avisos") <- NULL
   r
@@ -196,8 +200,6 @@ volatilidad <- function(t1, t2, ..., enlaces = NULL, bloques = NULL, por = NULL,
     etiquetas <- vapply(argumentos, function(e) paste(deparse(e), collapse = ""), "")
     if (!is.null(names(argumentos))) etiquetas <- ifelse(names(argumentos) == "", etiquetas, names(argumentos))
   }
-  if (length(etiquetas) != length(tablas))
-    stop(length(etiquetas), " etiquetas para ", length(tablas), " tablas", call. = FALSE)
   t <- lapply(tablas, tabla_de, partido, votos, escanos, !missing(escanos), niveles, sumar_duplicados)
   fichero <- function(x, nombre) {
     if (is.null(x)) return("")
@@ -212,9 +214,9 @@ volatilidad <- function(t1, t2, ..., enlaces = NULL, bloques = NULL, por = NULL,
   on.exit(unlink(c(if (!is.character(enlaces)) fe, if (!is.character(bloques)) fb)))
   r <- .volatilidad(t, enc2utf8(as.character(etiquetas)), if (is.null(por)) "" else por, fe, fb,
                     isTRUE(solo_enlazados), pais)
-  if (!is.null(r$error)) {
+  if (!is.null(error_de(r))) {
     # a data frame given is named as its argument
-    m <- r$error
+    m <- error_de(r)
     if (is.data.frame(enlaces)) m <- sub(fe, "enlaces", m, fixed = TRUE)
     if (is.data.frame(bloques)) m <- sub(fb, "bloques", m, fixed = TRUE)
     stop(m, call. = FALSE)
@@ -250,7 +252,7 @@ nacionalizacion <- function(datos, unidades, por = NULL, partido = "party", voto
                             sumar_duplicados = FALSE, pais = "Total") {
   t <- tabla_de(datos, partido, votos, escanos, !missing(escanos), niveles, sumar_duplicados)
   r <- .nacionalizacion(t, unidades, if (is.null(por)) "" else por, pais)
-  if (!is.null(r$error)) stop(r$error, call. = FALSE)
+  if (!is.null(error_de(r))) stop(error_de(r), call. = FALSE)
   for (a in attr(r, "avisos")) warning(a, call. = FALSE)
   lapply(r, function(x) {
     attr(x, "avisos") <- NULL
@@ -327,9 +329,10 @@ escanos <- function(datos, formula, por = NULL, partido = "party", votos = "vote
   if (!identical(names(r), c("escanos_antes", "escanos_despues"))) return(r)
   # the table itself, its seats column found as the reader finds it
   d <- as.data.frame(datos, stringsAsFactors = FALSE)
-  i <- which(names(d) == escanos)
-  if (length(i) == 0) i <- which(tolower(names(d)) == tolower(escanos))
-  d[[if (length(i) == 1) names(d)[i] else escanos]] <- r$escanos_despues
+  nombre <- if (is.null(escanos)) "seats" else escanos
+  i <- which(names(d) == nombre)
+  if (length(i) == 0) i <- which(tolower(names(d)) == tolower(nombre))
+  d[[if (length(i) == 1) names(d)[i] else nombre]] <- r$escanos_despues
   if (isTRUE(comparar)) {
     d$escanos_antes <- r$escanos_antes
     d$escanos_despues <- r$escanos_despues
@@ -361,7 +364,7 @@ leer_directorio <- function(dir, desde = ".") {
   antes <- setwd(desde)
   on.exit(setwd(antes))
   r <- .leer_directorio(enc2utf8(dir))
-  if (!is.null(r$error)) stop(r$error, call. = FALSE)
+  if (!is.null(error_de(r))) stop(error_de(r), call. = FALSE)
   lapply(r, function(t) {
     attr(t, "avisos") <- NULL
     t
@@ -381,9 +384,4 @@ leer_directorio <- function(dir, desde = ".") {
 #' v <- valores()
 #' v[v$nombre %in% c("Gmc", "N_e"), c("nombre", "etiqueta", "unidad")]
 #' @export
-valores <- function() {
-  r <- .valores()
-  if (!is.null(r$error)) stop(r$error, call. = FALSE)
-  attr(r, "avisos") <- NULL
-  r
-}
+valores <- function() resultado(.valores())

@@ -8,12 +8,10 @@
 #include <exception>
 #include <limits>
 #include <new>
-#include <optional>
 
 #include "exporta/columnas.h"
 #include "plataforma/rechazo.h"
 #include "tablas/columnas.h"
-#include "tablas/indices.h"
 
 namespace {
 

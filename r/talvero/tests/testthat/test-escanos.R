@@ -38,6 +38,12 @@ test_that("umbrales, magnitudes y sorteos en una tabla hecha a mano", {
                    c(3L, 1L, 0L, 0L))
   d$m <- 2
   expect_identical(escanos(d, "dhondt", niveles = c(Prov = "prov"), magnitud = "m")$seats, c(2L, 0L, 0L, 0L))
+  # a table without seats, and a result with a column of the user's named error...
+  expect_identical(escanos(d[names(d) != "seats"], "dhondt", niveles = c(Prov = "prov"), escanos = NULL,
+                           magnitud = 2)$seats, c(2L, 0L, 0L, 0L))
+  x <- data.frame(reg = "R", prov = 1, errores = c("A", "B"), votes = c(10, 5), seats = c(1L, 0L))
+  expect_identical(escanos(x, "dhondt", por = "Reg", partido = "errores",
+                           niveles = c(Reg = "reg", Prov = "prov"))$seats, c(1L, 0L))
   expect_identical(escanos(d[-4], "hare", niveles = c(Prov = "prov"), magnitud = 5)$seats, c(3L, 2L, 0L, 0L))
   # a tie of votes for the last seat: a lot, reported
   e <- data.frame(prov = 7, party = c("A", "B"), votes = 100, seats = c(1L, 0L))

@@ -33,6 +33,7 @@ test_that("volatilidad: rechazos", {
   con_cli()
   d <- nov2019()
   expect_error(volatilidad(d, d, etiquetas = "a"), "1 etiquetas para 2 tablas")
+  expect_error(volatilidad(d, d, etiquetas = c("x", "x")), "dos tablas se llaman «x»")
   expect_error(volatilidad(d, d, bloques = data.frame(partido = "PP", bloque = "derecha")),
                "^bloques: hacen falta al menos dos bloques")
   expect_error(volatilidad(d, d[, -6]), "^datos 2: falta la columna «votes»")
