@@ -115,18 +115,19 @@ FicheroSalida::FicheroSalida(const std::string& ruta) : nombre_(ruta) {
     fd_ = STDOUT_FILENO;
   } else {
     std::error_code e;
-    destino_ = fs::is_symlink(ruta, e) ? fs::weakly_canonical(ruta, e).string() : ruta;
-    const std::string nombre = fs::path(destino_).filename().string();
-    struct stat st;
-    const bool existe = stat(destino_.c_str(), &st) == 0;
+    struct stat st, salida;
+    const bool existe = stat(ruta.c_str(), &st) == 0;  // through any link
     if (!existe && errno != ENOENT) throw FalloSalida(ruta, TextoErrno(errno));
-    if ((existe && S_ISDIR(st.st_mode)) || nombre.empty() || nombre == "." || nombre == "..")
-      throw FalloSalida(ruta, "es un directorio");
-    if (existe && !S_ISREG(st.st_mode)) {  // a device or a pipe
-      fd_ = open(destino_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (existe && S_ISDIR(st.st_mode)) throw FalloSalida(ruta, "es un directorio");
+    if (existe && fstat(STDOUT_FILENO, &salida) == 0 && st.st_dev == salida.st_dev && st.st_ino == salida.st_ino) {
+      fd_ = STDOUT_FILENO;  // /dev/stdout and the like: the standard output itself, as it was opened
+    } else if (existe && !S_ISREG(st.st_mode)) {  // a device or a pipe
+      fd_ = open(ruta.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
       if (fd_ < 0) throw FalloSalida(ruta, "no se puede abrir: " + TextoErrno(errno));
-      destino_.clear();
     } else {
+      destino_ = fs::is_symlink(ruta, e) ? fs::weakly_canonical(ruta, e).string() : ruta;
+      const std::string nombre = fs::path(destino_).filename().string();
+      if (nombre.empty() || nombre == "." || nombre == "..") throw FalloSalida(ruta, "es un directorio");
       if (existe && access(destino_.c_str(), W_OK) != 0)
         throw FalloSalida(ruta, "no se puede escribir: " + TextoErrno(errno));
       fd_ = CrearTemporalUnico(destino_, temporal_);

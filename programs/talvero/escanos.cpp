@@ -49,13 +49,14 @@ void Numero(std::string& s, long long x) {
 
 // Where the table goes: a file (under a temporary, renamed over it at the
 // end) or the standard output, every write checked. When the units come
-// again what was written is dropped: a file's temporary is begun anew; the
-// standard output is kept in an unnamed file until the end when that may happen.
+// again what was written is dropped: a file's temporary is begun anew; an
+// output written as it goes (the standard output, a pipe) is kept in an
+// unnamed file until the end when that may happen.
 class Destino {
  public:
   Destino(std::string ruta, bool puede_repetirse) : ruta_(std::move(ruta)) {
     fichero_.emplace(ruta_);
-    if (ruta_.empty() && puede_repetirse && !(espera_ = std::tmpfile())) Fallo();
+    if (puede_repetirse && fichero_->Directo() && !(espera_ = std::tmpfile())) Fallo();
   }
   ~Destino() {
     if (espera_) std::fclose(espera_);

@@ -103,6 +103,26 @@ espera 0 "" indices t.csv --por Prov -o tubo
 wait
 [ -p tubo ] || falla "-o on a pipe replaced it"
 cmp -s esperado.csv de_tubo || falla "-o on a pipe: what came through differs"
+# A table whose units come apart after more than a block of output is
+# written again from its start: on a pipe only once, the second time.
+python3 - <<'EOF'
+with open('apartes.csv', 'w') as f:
+    f.write('region_code,region_name,district_code,district_name,party,votes,seats\n')
+    for u in range(1, 30001):
+        f.write(f'1,Norte,{u},Unidad {u},A,{600 + u},3\n')
+    f.write('1,Norte,1,Unidad 1,B,400,2\n')
+EOF
+espera 0 "" escanos apartes.csv --formula dhondt -o apartes_fichero.csv
+timeout 20 cat tubo >de_tubo &
+espera 0 "" escanos apartes.csv --formula dhondt -o tubo
+wait
+cmp -s apartes_fichero.csv de_tubo || falla "escanos -o on a pipe, units apart: $(wc -l <de_tubo) lines"
+# The standard output named as a file is written as it was opened: into a
+# pipe, or after what a file appended to holds.
+"$talvero" indices t.csv --por Prov -o /dev/stdout 2>errores | cat >de_stdout
+cmp -s esperado.csv de_stdout || falla "-o /dev/stdout into a pipe: $(head -1 errores)"
+echo viejo >registro && "$talvero" indices t.csv --por Prov -o /dev/stdout >>registro 2>errores
+{ echo viejo; cat esperado.csv; } | cmp -s - registro || falla "-o /dev/stdout appended to a file: $(head -1 errores)"
 echo viejo >destino.csv && ln -s destino.csv enlace.csv && chmod 640 destino.csv
 espera 0 "" indices t.csv --por Prov -o enlace.csv
 [ -L enlace.csv ] || falla "-o on a link replaced the link"

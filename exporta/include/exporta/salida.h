@@ -38,7 +38,8 @@ class FicheroSalida {
   FicheroSalida& operator=(const FicheroSalida&) = delete;
   // Throws FalloSalida or SalidaCerrada when a write fails.
   std::ostream& Flujo() { return flujo_; }
-  const std::string& Nombre() const { return nombre_; }
+  // Written as it goes (the standard output, a device, a pipe): no temporary to begin anew.
+  bool Directo() const { return temporal_.empty(); }
   // Everything written out and checked; a temporary synced to the disk and closed.
   void Terminar();
   // Terminar, then the temporary renamed over the target and its directory synced.
