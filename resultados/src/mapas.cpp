@@ -91,7 +91,7 @@ MapaSiglas LeerMapaSiglas(const std::string& ruta) {
     const bool control = std::any_of(cp.begin(), cp.end(), [](char c) {
       return static_cast<unsigned char>(c) < 0x20 || c == 0x7F || c == ' ';
     });
-    if (s.empty() || cp.size() > 15 || control || cp.find('?') != std::string::npos)
+    if (s.empty() || cp.size() > 15 || control || !FueraDeCp437(s).empty())
       csv.Rechazar(cs, "«" + s + "» no es una sigla: de 1 a 15 caracteres de la página de "
                                 "códigos 437, sin blancos");
     UnaVez(vistas, e, s, csv, ce, "la etiqueta «" + e + "»");

@@ -35,6 +35,9 @@ TEST_F(Mapas, CadaLectorRechazaConFicheroLineaYColumna) {
       {"siglas", "etiqueta,sigla\nPSOE,A\nPSOE,B\n",
        "m.csv, línea 3, columna 1 (etiqueta): la etiqueta «PSOE» ya tiene «A» en la línea 2 y aquí «B»"},
       {"siglas", "etiqueta,sigla\n,A\n", "m.csv, línea 2, columna 1 (etiqueta): falta la etiqueta"},
+      {"siglas", "etiqueta,sigla\n日本,日本\n",
+       "m.csv, línea 2, columna 2 (sigla): «日本» no es una sigla: de 1 a 15 caracteres de la página de "
+       "códigos 437, sin blancos"},
       {"nombres", "nivel,codigo_fuente,nombre\nProv,04,Almería\nProv,4,Almeria\n",
        "m.csv, línea 3, columna 3 (nombre): la unidad «4» del nivel Prov ya tiene «Almería» en la línea 2 y "
        "aquí «Almeria»"},
@@ -86,6 +89,9 @@ TEST_F(Mapas, UnaClaveRepetidaQueDiceLoMismoSeAdmite) {
   EXPECT_EQ(p[1].valor, 1.8L);
   Poner("s.csv", "etiqueta,sigla,origen\nMÉS COMPROMÍS,MESCOMPROMIS,mapa\nMÉS COMPROMÍS,MESCOMPROMIS,mapa\n");
   EXPECT_EQ(LeerMapaSiglas("s.csv").sigla.at("MÉS COMPROMÍS"), "MESCOMPROMIS");
+  // a question mark of its own, as importar writes for «¿Quién?» or 日本
+  Poner("q.csv", "etiqueta,sigla\n¿Quién?,¿QUIÉN?\n日本,??\n");
+  EXPECT_EQ(LeerMapaSiglas("q.csv").sigla.at("日本"), "??");
   Poner("n.csv", "nivel,codigo_fuente,nombre\nProv,04,Almería\nProv,4,Almería\n");
   EXPECT_EQ(LeerMapaNombres("n.csv").at({"Prov", "4"}), "Almería");
 }
