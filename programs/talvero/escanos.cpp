@@ -441,17 +441,20 @@ class Escanos {
     const std::string& ruta = o_.fichero;
     struct stat st {};
     const bool releer = stat(ruta.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    OpcionesTabla tabla = o_.tabla;  // a missing seats column said at the first opening only
     if (o_.escanos.umbral_total) {
       if (!releer)
         throw Rechazo(ruta, 0, 0, "--umbral-total lee la tabla dos veces: dé un fichero, no una tubería");
-      LectorUnidades previo(ruta, o_.tabla, [this](const auto& n) { return Nivel(n); }, o_.sumar_duplicados);
+      LectorUnidades previo(ruta, tabla, [this](const auto& n) { return Nivel(n); }, o_.sumar_duplicados);
       totales_ = SumarTabla(previo, o_.escanos);
+      tabla.avisar = false;
     }
     // A table read again, or one that cannot be, has its units apart.
     bool abierta = false, aparte = false;
     LectorUnidades lector(
         [&]() -> std::unique_ptr<FuenteFilas> {
-          auto t = std::make_unique<LectorTabla>(ruta, o_.tabla);
+          auto t = std::make_unique<LectorTabla>(ruta, tabla);
+          tabla.avisar = false;
           tabla_ = t.get();
           aparte = abierta || !releer;
           abierta = true;

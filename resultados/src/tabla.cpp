@@ -17,7 +17,7 @@ LectorTabla::LectorTabla(const std::string& ruta, const OpcionesTabla& o)
   col_votos_ = csv_.Columna(elegir(o_.votos_dado, o_.votos, "vv1"), "opción --votos", true);
   col_escanos_ = csv_.Columna(elegir(o_.escanos_dado, o_.escanos, "seat"), "opción --escanos",
                               clea || o_.escanos_dado);
-  if (col_escanos_ < 0)
+  if (col_escanos_ < 0 && o_.avisar)
     std::cerr << "talvero: aviso: " << ruta << ": no hay columna «" << o_.escanos
               << "»: 0 escaños en cada fila (--escanos nombra la columna)\n";
   niveles_ = clea && !o_.niveles_dados ? std::vector<ColumnasNivel>{{"Cst", "cst", "cst_n"}}

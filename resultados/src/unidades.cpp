@@ -175,7 +175,12 @@ struct LectorUnidades::Estado {
 
 LectorUnidades::LectorUnidades(const std::string& ruta, const OpcionesTabla& o,
                                const ElegirNivel& nivel, bool sumar_duplicados)
-    : LectorUnidades([ruta, o] { return std::make_unique<LectorTabla>(ruta, o); },
+    : LectorUnidades(
+          [ruta, o = OpcionesTabla(o)]() mutable {
+            auto t = std::make_unique<LectorTabla>(ruta, o);
+            o.avisar = false;  // said once
+            return t;
+          },
                      // what cannot be read twice is grouped in memory at once
                      [&ruta] {
                        struct stat st {};

@@ -26,6 +26,11 @@ diff esperado.txt cabeza.txt || { echo "layout differs"; fallos=1; }
 [ "$(grep -c '' s.csv)" = 3 ] || { echo "expected units A and B only"; cat s.csv; fallos=1; }
 grep -q 'línea 4: aviso: una unidad sin votos' err.txt || { echo "no warning"; cat err.txt; fallos=1; }
 grep -q ';1,923076923074;' s.csv || { echo "N_e of A missing"; fallos=1; }
+# A table without seats whose units come apart is read twice: the missing
+# column is said once.
+printf 'region_code,region_name,district_code,district_name,party,votes\n1,N,1,A,X,5\n1,N,2,B,X,3\n1,N,1,A,Y,4\n' >sin.csv
+"$talvero" indices sin.csv --por Prov >/dev/null 2>err.txt
+[ "$(grep -c 'no hay columna «seats»' err.txt)" = 1 ] || { echo "missing seats said $(grep -c seats err.txt) times"; fallos=1; }
 printf 'etiqueta,posicion\n"Partido de nombre muy largo con tildes àéí",2\nB,8\n' >pos.csv
 "$talvero" indices t.csv --partido partido --votos v --escanos e --nivel Zona=zona --por Zona \
   --posiciones pos.csv 2>/dev/null | awk -F, 'NR == 1 {for (i = 1; i <= NF; i++) c[$i] = i}

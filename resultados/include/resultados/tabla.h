@@ -36,6 +36,7 @@ struct OpcionesTabla {
   bool omitir_faltantes = false;  // missing-value codes skip the row instead of refusing it
   std::string ctr, ano;   // CLEA: one country (ctr_n) and one year (yr)
   std::vector<ColumnaDeUnidad> de_unidad;
+  bool avisar = true;     // a missing seats column said on standard error (a table opened again: no)
 
   // Which columns the user named (the CLEA preset names the others).
   bool partido_dado = false, votos_dado = false, escanos_dado = false, niveles_dados = false;
