@@ -2,7 +2,6 @@
 
 #include "plataforma/errores.h"
 #include "plataforma/ficheros.h"
-#include "plataforma/temporal.h"
 #include "plataforma/texto.h"
 
 namespace talvero {
@@ -15,12 +14,10 @@ void EscribirIndiceNiveles(const std::string& ruta, const IndiceNiveles& x) {
     b += static_cast<char>(lista.size());
     for (auto c : lista) b += static_cast<char>(c);
   }
-  Temporal t(ruta);
   FicheroRegistros f(b.size());
-  f.Crear(t);
+  f.Crear(ruta);
   f.Escribir(b.data());
   f.Cerrar();
-  t.Confirmar();
 }
 
 IndiceNiveles LeerIndiceNiveles(const std::string& ruta) {

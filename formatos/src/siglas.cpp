@@ -6,7 +6,6 @@
 #include "formatos/palabras.h"
 #include "plataforma/errores.h"
 #include "plataforma/ficheros.h"
-#include "plataforma/temporal.h"
 #include "plataforma/texto.h"
 
 namespace talvero {
@@ -53,9 +52,8 @@ std::uint8_t MarcaPane(const std::string& dos) {
 }
 
 void EscribirSiglas(const std::string& ruta, const TablaSiglas& t) {
-  Temporal nuevo(ruta);
   SalidaTexto f;
-  f.Crear(nuevo);
+  f.Crear(ruta);
   f.Linea(std::to_string(t.Cuenta()));
   for (const auto& e : t.entradas) {
     f.Linea(e.sigla);
@@ -63,16 +61,14 @@ void EscribirSiglas(const std::string& ruta, const TablaSiglas& t) {
     f.Linea();
   }
   f.Cerrar();
-  nuevo.Confirmar();
 }
 
 void EscribirSiglaso(const std::string& ruta, const std::vector<std::vector<std::string>>& clases,
                      const std::vector<std::string>& ausentes) {
   std::size_t k = 0;
   for (const auto& c : clases) k += c.size();
-  Temporal nuevo(ruta);
   SalidaTexto f;
-  f.Crear(nuevo);
+  f.Crear(ruta);
   f.Linea(std::to_string(k));
   for (const auto& c : clases) {
     for (const auto& s : c) f.Linea(s);
@@ -89,7 +85,6 @@ void EscribirSiglaso(const std::string& ruta, const std::vector<std::vector<std:
     f.Linea();
   }
   f.Cerrar();
-  nuevo.Confirmar();
 }
 
 bool LeerSiglas(const std::string& ruta, TablaSiglas& t, std::string& error) {

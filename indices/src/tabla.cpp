@@ -143,8 +143,6 @@ long double SumaR6(const TablaPartidos& t, int u, long double FilaPartido::*camp
 
 }  // namespace
 
-// A party without seats costs no seat step: R6(S + 0) is S, its share is 0
-// and its deviation R6(0 - v) is -v, v being a Real6 value other than 0.
 void TotalesYCuotas(TablaPartidos& t, int u, long double& V, long double& S) {
   V = SumaR6(t, u, &FilaPartido::votos);
   S = SumaR6(t, u, &FilaPartido::escanos);
@@ -152,9 +150,8 @@ void TotalesYCuotas(TablaPartidos& t, int u, long double& V, long double& S) {
   for (int i = 0; i <= u; ++i) {  // each row on its own: shares, then deviation
     FilaPartido& f = t[i];
     f.votos = R6(f.votos / V);
-    const bool sin_escanos = f.escanos == 0;
-    if (con_escanos) f.escanos = sin_escanos ? 0 : R6(f.escanos / S);
-    f.desviacion = sin_escanos && f.votos != 0 ? -f.votos : R6(f.escanos - f.votos);
+    if (con_escanos) f.escanos = R6(f.escanos / S);
+    f.desviacion = R6(f.escanos - f.votos);
   }
 }
 

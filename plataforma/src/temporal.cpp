@@ -62,26 +62,16 @@ bool Temporal::Reemplaza() {
   const std::string destino = RutaSistema(destino_);
   struct stat antes;
   existe_ = lstat(destino.c_str(), &antes) == 0;
-  comprobado_ = true;
   if (existe_ && !S_ISREG(antes.st_mode)) return false;
   if (existe_ && access(destino.c_str(), W_OK) != 0)
     ErrorEjecucion(CodigoDeErrno(errno, destino), destino_);
-  modo_ = antes.st_mode & 07777;
+  if (existe_) modo_ = antes.st_mode & 07777;
   const auto barra = destino.rfind('/');
   const std::string dir = barra == std::string::npos ? "." : destino.substr(0, barra + 1);
   return access(dir.c_str(), W_OK) == 0;
 }
 
 std::FILE* Temporal::Abrir(const char* modo) {
-  if (en_lugar_ && !comprobado_) {
-    struct stat antes;
-    const std::string destino = RutaSistema(destino_);
-    existe_ = stat(destino.c_str(), &antes) == 0;
-    if (existe_ && access(destino.c_str(), W_OK) != 0)
-      ErrorEjecucion(CodigoDeErrno(errno, destino), destino_);
-    modo_ = antes.st_mode & 07777;
-    comprobado_ = true;
-  }
   std::FILE* f = CrearExclusivo(ruta_, modo, destino_);
   creado_ = true;
   if (existe_) fchmod(fileno(f), modo_);

@@ -13,7 +13,6 @@
 #include "plataforma/errores.h"
 #include "plataforma/ficheros.h"
 #include "plataforma/marco.h"
-#include "plataforma/temporal.h"
 #include "plataforma/texto.h"
 
 using namespace talvero;
@@ -67,16 +66,14 @@ RegItem Cabecera(const IndiceNiveles& x, int nivel, const std::string& nombre) {
 }
 
 void EscribirFicheroNivel(const std::string& ruta, const std::vector<RegItem>& registros) {
-  Temporal t(ruta);
   FicheroRegistros f(kTamRegItem);
-  f.Crear(t);
+  f.Crear(ruta);
   std::uint8_t b[kTamRegItem];
   for (const auto& r : registros) {
     CodificarRegItem(r, b);
     f.Escribir(b);
   }
   f.Cerrar();
-  t.Confirmar();
 }
 
 // The items of the code file of level L >= 1 that belong to the database's

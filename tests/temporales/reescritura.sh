@@ -24,6 +24,7 @@ printf 'w\ne\n' | "$bin/constbd" >/dev/null && printf 'w\n' | "$bin/siglaspr" >/
 
 # Program $1 with the size limit $2 must fail on the file $3 and keep it.
 limite() {
+  printf x >>"w/$3"  # not the bytes the run writes: it must write them
   cp "w/$3" antes
   local errores rc  # standard error through a pipe, which the limit spares
   errores=$(prlimit --fsize="$2" "$bin/$1" <<<w 2>&1 >/dev/null)
@@ -32,7 +33,7 @@ limite() {
   [[ $errores == *"Error de ejecución 101"* ]] || falla "$1: $errores"
   cmp -s antes "w/$3" || falla "$1 left $3 changed ($(stat -c %s "w/$3") bytes)"
   ls w | grep -q '\.tmp$' && falla "$1 left a temporary: $(ls w | tr '\n' ' ')"
-  cp antes "w/$3"
+  cp antes "w/$3" && truncate -s -1 "w/$3"
 }
 limite siglaspr 3000 siglas.txt
 limite estnivel 5 cgNivelo.aux

@@ -3,7 +3,6 @@
 #include "plataforma/errores.h"
 #include "plataforma/marco.h"
 #include "plataforma/real6.h"
-#include "plataforma/temporal.h"
 #include "plataforma/texto.h"
 #include "volatil/volatilidad.h"
 
@@ -104,9 +103,8 @@ bool ComprobarIncrementos(const std::string& ruta, const std::string& nombre,
 
 void EscribirSiglasVolatilidad(const std::string& ruta, const SiglasVolatilidad& siglas,
                                const std::string& comentario, const std::vector<std::string>& nombres) {
-  Temporal t(ruta);
   SalidaTexto f;
-  f.Crear(t);
+  f.Crear(ruta);
   for (const std::string* l : {&siglas.dir2, &siglas.etiqueta2, &siglas.dir1, &siglas.etiqueta1, &comentario})
     f.Linea(*l);
   for (std::size_t j = 0; j < siglas.incrementos.size(); ++j) {
@@ -118,18 +116,15 @@ void EscribirSiglasVolatilidad(const std::string& ruta, const SiglasVolatilidad&
     }
   }
   f.Cerrar();
-  t.Confirmar();
 }
 
 void EscribirSimbolos(const std::string& ruta, SimbolosBloques simbolos, const std::string& comentario1,
                       const std::string& comentario2) {
-  Temporal t(ruta);
   SalidaTexto f;
-  f.Crear(t);
+  f.Crear(ruta);
   f.Linea(std::string(1, simbolos.s1) + "  " + comentario1);
   f.Linea(std::string(1, simbolos.s2) + "  " + comentario2);
   f.Cerrar();
-  t.Confirmar();
 }
 
 SimbolosBloques LeerSimbolos() {

@@ -17,12 +17,9 @@ class Temporal {
   // `ruta`: the temporary, in the directory of `destino`.
   Temporal(std::string ruta, std::string destino)
       : ruta_(std::move(ruta)), destino_(std::move(destino)) {}
-  // A file rewritten in place: the temporary is `destino` + ".tmp"; an
-  // existing target that may not be written is refused as its open was, and
-  // its permissions pass to the new file.
-  explicit Temporal(const std::string& destino) : Temporal(destino + ".tmp", destino) {
-    en_lugar_ = true;
-  }
+  // A file rewritten in place: the temporary is `destino` + ".tmp"; Reemplaza
+  // checks the target first, and its permissions pass to the new file.
+  explicit Temporal(const std::string& destino) : Temporal(destino + ".tmp", destino) {}
   Temporal(const Temporal&) = delete;
   Temporal& operator=(const Temporal&) = delete;
   ~Temporal();
@@ -47,9 +44,9 @@ class Temporal {
 
  private:
   std::string ruta_, destino_;
-  bool en_lugar_ = false, creado_ = false, hecho_ = false;
-  // What Reemplaza or Abrir found of the target: whether it exists, its permissions.
-  bool comprobado_ = false, existe_ = false;
+  bool creado_ = false, hecho_ = false;
+  // What Reemplaza found of the target: whether it exists, its permissions.
+  bool existe_ = false;
   unsigned modo_ = 0;
 };
 
