@@ -7,7 +7,6 @@
 #include <pybind11/stl.h>
 
 #include <cmath>
-#include <map>
 #include <optional>
 #include <cstring>
 #include <stdexcept>
@@ -265,7 +264,8 @@ PYBIND11_MODULE(_talvero, m) {
   });
   m.def("regionalismo", [](const py::dict& tabla, const std::vector<std::string>& par, double pane,
                            const std::optional<std::vector<std::string>>& pane_lista,
-                           const std::map<std::string, std::string>& clases, const std::string& pais) {
+                           const std::vector<std::string>& etiquetas, const std::vector<std::string>& clases,
+                           const std::string& pais) {
     talvero::PeticionRegionalismo p;
     Lectura l(tabla, p);
     if (par.size() == 2) p.superior = par[0], p.inferior = par[1];
@@ -274,7 +274,7 @@ PYBIND11_MODULE(_talvero, m) {
       p.o.pane_lista.emplace();
       for (const std::string& e : *pane_lista) p.o.pane_lista->por_etiqueta[e] = true;
     }
-    for (const auto& [e, c] : clases) p.o.clases.por_etiqueta[e] = c;
+    p.o.clases.por_etiqueta = talvero::ClasesDe("clases", etiquetas, clases);
     p.o.pais = pais;
     return Resultado(talvero::RegionalismoDeColumnas(p));
   });

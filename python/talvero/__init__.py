@@ -231,7 +231,7 @@ def regionalismo(df, par=None, partido='party', votos='votes', escanos=_ESCANOS,
     etiquetas, c = _por_etiqueta(clases, 'clase', 'clases')
     r = _talvero.regionalismo(t, [] if par is None else list(par), float(pane),
                               None if pane_lista is None else [str(e) for e in pane_lista],
-                              dict(zip(etiquetas, [str(x) for x in c])), pais)
+                              [str(e) for e in etiquetas], [str(x) for x in c], pais)
     _avisos(r)
     return _marco(r)
 

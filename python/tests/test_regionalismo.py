@@ -42,6 +42,8 @@ def test_regionalismo_tabla_vacia_y_rechazos():
     for argumentos, mensaje in [({'niveles': None}, 'la tabla necesita al menos un nivel'),
                                 ({'par': ('Prov', 'Region')}, 'el nivel superior va primero'),
                                 ({'par': ('Prov',)}, '^par: los dos niveles'),
-                                ({'pane': 120}, '^pane: un porcentaje')]:
+                                ({'pane': 120}, '^pane: un porcentaje'),
+                                ({'clases': pd.DataFrame({'etiqueta': ['X', 'X'], 'clase': ['a', 'b']})},
+                                 '^clases, fila 2: «X» está ya en la clase «a» \\(fila 1\\)')]:
         with pytest.raises(ValueError, match=mensaje):
             talvero.regionalismo(d, **argumentos)

@@ -143,6 +143,23 @@ std::unordered_map<std::string, long double> PosicionesDe(const std::string& nom
   return p;
 }
 
+std::unordered_map<std::string, std::string> ClasesDe(const std::string& nombre,
+                                                      const std::vector<std::string>& etiquetas,
+                                                      const std::vector<std::string>& clases) {
+  std::unordered_map<std::string, std::string> c;
+  std::unordered_map<std::string, long> filas;
+  for (std::size_t i = 0; i < etiquetas.size(); ++i) {
+    const long fila = static_cast<long>(i) + 1;
+    if (auto [it, nuevo] = filas.emplace(etiquetas[i], fila); !nuevo && clases[it->second - 1] != clases[i])
+      throw Rechazo(nombre, fila, 0,
+                    "«" + etiquetas[i] + "» está ya en la clase «" + clases[it->second - 1] + "» (fila " +
+                        std::to_string(it->second) + ")",
+                    "", "fila");
+    c[etiquetas[i]] = clases[i];
+  }
+  return c;
+}
+
 namespace {
 
 using Sumidero = std::function<void(const Fila&)>;

@@ -215,8 +215,7 @@ SEXP Regionalismo(Rcpp::List tabla, Rcpp::CharacterVector par, double pane, Rcpp
       p.o.pane_lista.emplace();
       for (const std::string& e : Textos(Rcpp::CharacterVector(pane_lista))) p.o.pane_lista->por_etiqueta[e] = true;
     }
-    const std::vector<std::string> e = Textos(etiquetas), c = Textos(clases);
-    for (std::size_t i = 0; i < e.size(); ++i) p.o.clases.por_etiqueta[e[i]] = c[i];
+    p.o.clases.por_etiqueta = talvero::ClasesDe("clases", Textos(etiquetas), Textos(clases));
     p.o.pais = pais;
     return MarcoR(talvero::RegionalismoDeColumnas(p));
   });

@@ -150,5 +150,10 @@ int NivelPorNombre(const std::vector<ColumnasNivel>& niveles, const std::string&
 std::unordered_map<std::string, long double> PosicionesDe(const std::string& nombre,
                                                           const std::vector<std::string>& etiquetas,
                                                           const std::vector<double>& posiciones);
+// Classes by label, as from a classes table: a label that comes again with
+// another class is refused (Rechazo naming `nombre` and the row).
+std::unordered_map<std::string, std::string> ClasesDe(const std::string& nombre,
+                                                      const std::vector<std::string>& etiquetas,
+                                                      const std::vector<std::string>& clases);
 
 }  // namespace talvero

@@ -35,4 +35,5 @@ test_that("regionalismo: tabla vacía y rechazos", {
   expect_error(regionalismo(d, par = c("Prov", "Region")), "el nivel superior va primero")
   expect_error(regionalismo(d, par = "Prov"), "^par: los dos niveles")
   expect_error(regionalismo(d, pane = 120), "^pane: un porcentaje")
+  expect_error(regionalismo(d, clases = c(X = "a", X = "b")), "^clases, fila 2: «X» está ya en la clase «a» \\(fila 1\\)")
 })
