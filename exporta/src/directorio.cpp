@@ -152,10 +152,10 @@ void BloquearDirectorioTalvero(const std::string& dir) {
   });
 }
 
-std::vector<Tabla> TablasDirectorio(BaseDatos& base, const std::string& dir) {
+std::vector<Tabla> TablasDirectorio(BaseDatos& base, const std::string& dir, const NombresImportados& nombres) {
   std::vector<Tabla> tablas;
-  for (Tabla t : {TablaIndicesDirectorio(base), TablaRegionalismoDirectorio(base),
-                  TablaVolatilidadDirectorio(base)})
+  for (Tabla t : {TablaIndicesDirectorio(base, nombres), TablaRegionalismoDirectorio(base, nombres),
+                  TablaVolatilidadDirectorio(base, nombres)})
     if (!t.filas.empty()) tablas.push_back(std::move(t));
   if (tablas.empty())
     throw Rechazo(dir, 0, 0,
@@ -163,14 +163,13 @@ std::vector<Tabla> TablasDirectorio(BaseDatos& base, const std::string& dir) {
   return tablas;
 }
 
-Tabla TablaIndicesDirectorio(BaseDatos& base) {
+Tabla TablaIndicesDirectorio(BaseDatos& base, const NombresImportados& nombres) {
   int ultimo, primero;
   LeerNivelesExtremos(base.Ruta(), ultimo, primero);
   Tabla t{"indices", ColumnasUnidadItem(primero, ultimo), {}};
   Anadir(t.columnas, ColumnasValores(kIndicesFichero));
   // dimnivel stores 0 for the polarization values when it finds no positions.
   const bool con_posiciones = Existe(base.Ruta() + "siglapo.txt");
-  const NombresImportados nombres = NombresImportados::De(base.Ruta());
   for (int nivel = primero; nivel <= ultimo; ++nivel) {
     const std::string fichero = FicheroIndices(base.Ruta(), nivel);
     if (!Existe(fichero)) continue;
@@ -189,14 +188,13 @@ Tabla TablaIndicesDirectorio(BaseDatos& base) {
   return t;
 }
 
-Tabla TablaRegionalismoDirectorio(BaseDatos& base) {
+Tabla TablaRegionalismoDirectorio(BaseDatos& base, const NombresImportados& nombres) {
   int ultimo, primero;
   LeerNivelesExtremos(base.Ruta(), ultimo, primero);
   Tabla t{"regionalismo", ColumnasTablaRegionalismo(primero, ultimo, kRegionalismoFichero), {}};
   // pane_superior comes from the file's header, the other values from its items.
   static_assert(Lugar(kRegionalismoFichero, "pane_superior") == 0 &&
                 Cuenta(kRegionalismoFichero) == 1 + kFormatoRegional.valores);
-  const NombresImportados nombres = NombresImportados::De(base.Ruta());
   for (int i = primero; i <= ultimo; ++i) {
     if (!Existe(base.FicheroNivel(i))) continue;  // a level dimnivel skipped
     const std::vector<RegItem> superiores = ItemsNivel(base, i);
@@ -253,14 +251,13 @@ Tabla TablaRegionalismoDirectorio(BaseDatos& base) {
   return t;
 }
 
-Tabla TablaVolatilidadDirectorio(BaseDatos& base) {
+Tabla TablaVolatilidadDirectorio(BaseDatos& base, const NombresImportados& nombres) {
   int ultimo, primero;
   LeerNivelesExtremos(base.Ruta(), ultimo, primero);
   Tabla t{"volatilidad", ColumnasUnidadItem(primero, ultimo), {}};
   Anadir(t.columnas, {{"periodo_2", "Etiqueta del periodo 2", false},
                       {"periodo_1", "Etiqueta del periodo 1", false}});
   Anadir(t.columnas, ColumnasValores(kVolatilidadFichero));
-  const NombresImportados nombres = NombresImportados::De(base.Ruta());
   for (int nivel = primero; nivel <= ultimo; ++nivel) {
     const std::string fichero = FicheroVolatilidad(base.Ruta(), nivel);
     if (!Existe(fichero)) continue;

@@ -55,12 +55,11 @@ void FilasPartidos(const Fila& unidad, const TablaPartidos& cuentas, const Nombr
   }
 }
 
-Tabla TablaPartidosDirectorio(BaseDatos& base) {
+Tabla TablaPartidosDirectorio(BaseDatos& base, const NombresImportados& nombres) {
   int ultimo, primero;
   LeerNivelesExtremos(base.Ruta(), ultimo, primero);
   Tabla t{"partidos", ColumnasUnidad(primero, ultimo), {}};
   for (const Columna& c : ColumnasPartido()) t.columnas.push_back(c);
-  const NombresImportados nombres = NombresImportados::De(base.Ruta());
   TrabajoPartido trabajo("", false);
   for (int nivel = primero; nivel <= ultimo; ++nivel) {
     RegItem item;

@@ -69,7 +69,7 @@ void ExportarDirectorio(const OpcionesExportar& o) {
   BloquearDirectorioTalvero(o.entrada);
   BloquearDirectorioTalvero(destino);
   BaseDatos base = AbrirDirectorio(o.entrada, o.configuracion);
-  const std::vector<Tabla> tablas = TablasDirectorio(base, o.entrada);
+  const std::vector<Tabla> tablas = TablasDirectorio(base, o.entrada, NombresImportados::De(base.Ruta()));
   std::vector<std::pair<std::string, const Tabla*>> todas;
   for (const Tabla& t : tablas) todas.emplace_back(t.nombre, &t);
   Escribir(o, destino, todas);

@@ -34,9 +34,10 @@ struct OpcionesInforme {
 // and the parties of every unit.
 std::vector<Tabla> TablasTrabajo(const std::string& entrada, const std::string& configuracion) {
   BaseDatos base = AbrirDirectorio(entrada, configuracion);
-  std::vector<Tabla> tablas = TablasDirectorio(base, entrada);
+  const NombresImportados nombres = NombresImportados::De(base.Ruta());
+  std::vector<Tabla> tablas = TablasDirectorio(base, entrada, nombres);
   if (tablas[0].nombre == "indices") tablas.push_back(EstadisticasNiveles(tablas[0]));
-  tablas.push_back(TablaPartidosDirectorio(base));
+  tablas.push_back(TablaPartidosDirectorio(base, nombres));
   return tablas;
 }
 

@@ -105,7 +105,8 @@ std::vector<TablaTipada> TablasDeDirectorio(const std::string& dir) {
   try {
     BaseDatos base = AbrirDirectorio(dir);
     std::vector<TablaTipada> tablas;
-    for (const Tabla& t : TablasDirectorio(base, dir)) tablas.push_back(ATablaTipada(t));
+    for (const Tabla& t : TablasDirectorio(base, dir, NombresImportados::De(base.Ruta())))
+      tablas.push_back(ATablaTipada(t));
     return tablas;
   } catch (const Fallo& f) {
     throw Rechazo(Utf8(f.Fichero()), 0, 0, Utf8(f.Mensaje()));

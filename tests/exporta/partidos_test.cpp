@@ -28,7 +28,7 @@ std::string Texto(const Celda& c) { return c.tipo == Celda::Tipo::Texto ? c.text
 
 TEST_F(Partidos, CadaUnidadConSusPartidosConVotosEnOrdenDeVotos) {
   BaseDatos base("");
-  const Tabla t = TablaPartidosDirectorio(base);
+  const Tabla t = TablaPartidosDirectorio(base, NombresImportados::De(base.Ruta()));
   std::vector<std::string> nombres;
   for (const Columna& c : t.columnas) nombres.push_back(c.nombre);
   EXPECT_EQ(nombres, (std::vector<std::string>{"nivel", "nombre_nivel", "codigo_0", "codigo_1",
@@ -75,7 +75,7 @@ TEST_F(Partidos, NombresYEtiquetasQueGuardoImportar) {
         "etiqueta,sigla,origen\nAlianza Azul,A,automatica\nBloque 1,B,mapa\nBloque 2,B,mapa\n");
   BaseDatos base("");
   std::map<std::string, std::string> unidades, partidos;
-  for (const Fila& f : TablaPartidosDirectorio(base).filas) {
+  for (const Fila& f : TablaPartidosDirectorio(base, NombresImportados::De(base.Ruta())).filas) {
     unidades[Texto(f[6])] = Texto(f[5]);
     partidos[Texto(f[8])] = Texto(f[7]);
   }

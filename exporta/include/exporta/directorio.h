@@ -29,13 +29,14 @@ BaseDatos AbrirDirectorio(const std::string& dir, const std::string& configuraci
 // on standard error while one of them works there.
 void BloquearDirectorioTalvero(const std::string& dir);
 // Its tables that have rows, of indices, regionalismo and volatilidad;
-// refused when it holds no result of dimnivel or volnivel.
-std::vector<Tabla> TablasDirectorio(BaseDatos& base, const std::string& dir);
+// refused when it holds no result of dimnivel or volnivel. `nombres`: the
+// names importar kept there (NombresImportados::De(base.Ruta())), read once.
+std::vector<Tabla> TablasDirectorio(BaseDatos& base, const std::string& dir, const NombresImportados& nombres);
 
-Tabla TablaIndicesDirectorio(BaseDatos& base);
-Tabla TablaRegionalismoDirectorio(BaseDatos& base);
+Tabla TablaIndicesDirectorio(BaseDatos& base, const NombresImportados& nombres);
+Tabla TablaRegionalismoDirectorio(BaseDatos& base, const NombresImportados& nombres);
 // Empty (no rows) when the directory has no V<n>.VX.
-Tabla TablaVolatilidadDirectorio(BaseDatos& base);
+Tabla TablaVolatilidadDirectorio(BaseDatos& base, const NombresImportados& nombres);
 
 // The columns of a regionalism table: the upper unit's (ending in
 // _superior), the lower unit's (_inferior), then the values of `s`.

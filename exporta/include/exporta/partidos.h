@@ -34,6 +34,6 @@ void FilasPartidos(const Fila& unidad, const TablaPartidos& cuentas, const Nombr
 
 // Table "partidos" of every item of every level of the working directory
 // `base` (its cgNivelo.aux, level files and Partido.bda). Reads only.
-Tabla TablaPartidosDirectorio(BaseDatos& base);
+Tabla TablaPartidosDirectorio(BaseDatos& base, const NombresImportados& nombres);
 
 }  // namespace talvero
