@@ -13,12 +13,12 @@
 
 #include "importa/importacion.h"
 #include "plataforma/rechazo.h"
+#include "plataforma/senales.h"
 
 namespace talvero {
 namespace {
 
-constexpr int kFinales[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};  // the signals that end a program
-constexpr char kParcial[] = ".parcial-";                          // then six characters of mkdtemp
+constexpr char kParcial[] = ".parcial-";  // then six characters of mkdtemp
 // The marker of a directory importar wrote, in it from its start.
 constexpr char kMarcaImportacion[] = ".talvero-importar";
 constexpr char kTextoMarca[] = "Directorio escrito por talvero importar\n";
@@ -70,17 +70,10 @@ void MarcarImportacion(const std::string& dir) {
     throw Rechazo(ruta, 0, 0, std::string("no se puede crear: ") + TextoErrno(errno));
 }
 
-sigset_t SenalesFinales() {
-  sigset_t s;
-  sigemptyset(&s);
-  for (int n : kFinales) sigaddset(&s, n);
-  return s;
-}
-
 void AtenderSenales() {
   sigset_t pendientes;
   if (sigpending(&pendientes) != 0) return;
-  for (int n : kFinales)
+  for (int n : kSenalesFinales)
     if (sigismember(&pendientes, n)) throw Interrupcion();
 }
 
@@ -88,7 +81,7 @@ DirectorioNuevo::DirectorioNuevo(const std::string& destino, bool reemplazar)
     : destino_(destino), reemplazar_(reemplazar) {
   while (destino_.size() > 1 && destino_.back() == '/') destino_.pop_back();
   ComprobarDestino();
-  const sigset_t finales = SenalesFinales();
+  const sigset_t finales = ConjuntoSenalesFinales();
   sigprocmask(SIG_BLOCK, &finales, &antes_);
   try {
     QuitarParciales(destino_);

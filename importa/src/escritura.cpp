@@ -1,13 +1,9 @@
 // The files of an importation, in the suite's formats (CP437, CR LF), and the
 // mapping tables beside them (UTF-8 CSV).
-#include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <algorithm>
 #include <filesystem>
 

@@ -1,10 +1,8 @@
 #include "importa/importacion.h"
 
 #include <algorithm>
-#include <cmath>
 #include <map>
 #include <numeric>
-#include <set>
 #include <unordered_map>
 
 #include "formatos/siglas.h"

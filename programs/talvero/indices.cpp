@@ -8,7 +8,6 @@
 #include "exporta/escritores.h"
 #include "opciones.h"
 #include "plataforma/real6.h"
-#include "plataforma/rechazo.h"
 #include "plataforma/texto.h"
 #include "resultados/mapas.h"
 #include "resultados/tabla.h"

@@ -15,11 +15,14 @@
 namespace talvero {
 namespace {
 
-bool NombreDeNivel(const std::string& n) {
-  if (n.empty() || n.size() > 8) return false;
-  for (char c : n)
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-') return false;
-  return true;
+// A base name of the suite (a level's too): 1 to 8 letters, digits, _ or -;
+// what is wrong with it, or "".
+std::string NombreBase(const std::string& s) {
+  if (s.empty() || s.size() > 8) return "de 1 a 8 caracteres";
+  for (char c : s)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-')
+      return "solo letras sin acentos, cifras, _ o -";
+  return "";
 }
 
 // NOMBRE=CODIGO[:NOMBRES]
@@ -33,21 +36,12 @@ ColumnasNivel LeerNivel(const std::string& texto) {
   auto dos_puntos = columnas.find(':');
   n.codigo = columnas.substr(0, dos_puntos);
   if (dos_puntos != std::string::npos) n.nombre = columnas.substr(dos_puntos + 1);
-  if (!NombreDeNivel(n.nivel))
+  if (!NombreBase(n.nivel).empty())
     throw CLI::ValidationError("--nivel", "«" + n.nivel +
                                               "»: el nombre de un nivel tiene de 1 a 8 letras, "
                                               "cifras, _ o -");
   if (n.codigo.empty()) throw CLI::ValidationError("--nivel", "«" + texto + "»: falta la columna del código");
   return n;
-}
-
-// A base name of the suite: 1 to 8 letters, digits, _ or -.
-std::string NombreBase(const std::string& s) {
-  if (s.empty() || s.size() > 8) return "de 1 a 8 caracteres";
-  for (char c : s)
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-')
-      return "solo letras sin acentos, cifras, _ o -";
-  return "";
 }
 
 }  // namespace

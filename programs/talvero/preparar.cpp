@@ -13,6 +13,7 @@
 #include "importa/importacion.h"
 #include "importar.h"
 #include "plataforma/rechazo.h"
+#include "plataforma/senales.h"
 #include "plataforma/texto.h"
 #include "subcomando.h"
 #include "validadores.h"
@@ -41,7 +42,7 @@ std::string Correr(const std::string& programa, const std::string& dir,
     dup2(err, 2);
     close(tubo[0]);
     close(tubo[1]);
-    const sigset_t finales = SenalesFinales();
+    const sigset_t finales = ConjuntoSenalesFinales();
     sigprocmask(SIG_UNBLOCK, &finales, nullptr);
     execl(ruta.c_str(), programa.c_str(), static_cast<char*>(nullptr));
     _exit(127);

@@ -9,7 +9,6 @@
 
 #include "exporta/escritores.h"
 #include "opciones.h"
-#include "plataforma/rechazo.h"
 #include "resultados/mapas.h"
 #include "subcomando.h"
 #include "validadores.h"

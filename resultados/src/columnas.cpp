@@ -68,20 +68,20 @@ FuenteColumnas::FuenteColumnas(std::string nombre, const std::vector<std::string
                                std::size_t filas, const AbrirColumna& abrir, const ColumnasResultados& c)
     : nombre_(std::move(nombre)), nombres_(nombres), filas_(filas), niveles_(c.niveles),
       argumento_(c.argumento) {
-  partido_ = Buscar(c.partido, "partido", true, abrir);
-  votos_ = Buscar(c.votos, "votos", true, abrir);
-  if (!c.escanos.empty()) escanos_ = Buscar(c.escanos, "escanos", true, abrir);
+  partido_ = Buscar(c.partido, "partido", abrir);
+  votos_ = Buscar(c.votos, "votos", abrir);
+  if (!c.escanos.empty()) escanos_ = Buscar(c.escanos, "escanos", abrir);
   for (const ColumnasNivel& n : niveles_) {
-    codigos_.push_back(Buscar(n.codigo, "niveles", true, abrir));
-    nombres_nivel_.push_back(n.nombre.empty() ? Usada{} : Buscar(n.nombre, "niveles", true, abrir));
+    codigos_.push_back(Buscar(n.codigo, "niveles", abrir));
+    nombres_nivel_.push_back(n.nombre.empty() ? Usada{} : Buscar(n.nombre, "niveles", abrir));
   }
-  for (const auto& d : c.de_unidad) de_unidad_.push_back(Buscar(d.columna, d.opcion, true, abrir));
+  for (const auto& d : c.de_unidad) de_unidad_.push_back(Buscar(d.columna, d.opcion, abrir));
 }
 
 // As in a table file: the exact name, else the only one equal to it ignoring
 // ASCII case; a name twice is refused.
 FuenteColumnas::Usada FuenteColumnas::Buscar(const std::string& nombre, const std::string& argumento,
-                                             bool obligatoria, const AbrirColumna& abrir) const {
+                                             const AbrirColumna& abrir) const {
   long hallada = -1;
   for (int pasada = 0; pasada < 2 && hallada < 0; ++pasada)
     for (std::size_t i = 0; i < nombres_.size(); ++i) {
@@ -94,7 +94,6 @@ FuenteColumnas::Usada FuenteColumnas::Buscar(const std::string& nombre, const st
     }
   Usada u;
   if (hallada < 0) {
-    if (!obligatoria) return u;
     std::string lista;
     for (const auto& n : nombres_) lista += (lista.empty() ? "" : ", ") + n;
     throw Rechazo(nombre_, 0, 0,

@@ -201,7 +201,6 @@ LectorUnidades::~LectorUnidades() = default;
 const std::string& LectorUnidades::Ruta() const { return e_->tabla.Ruta(); }
 const std::vector<ColumnasNivel>& LectorUnidades::Niveles() const { return e_->tabla.Niveles(); }
 const FuenteFilas& LectorUnidades::Fuente() const { return e_->tabla; }
-std::size_t LectorUnidades::Etiquetas() const { return etiquetas_->texto.size(); }
 
 namespace {
 

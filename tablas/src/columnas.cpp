@@ -6,7 +6,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <iostream>
 #include <limits>
 #include <stdexcept>
 

@@ -53,7 +53,6 @@ struct Etiqueta {
   std::string texto;   // UTF-8, as in the table
   int sigla = -1;
   std::string origen;  // "mapa", "automatica", "distinguida", "otros"
-  long linea = 0;
 };
 
 struct Importacion {
@@ -103,15 +102,12 @@ std::string NombreSuite(const std::string& utf8, bool& cortado);
 // Writes the marker of a directory importar made (.talvero-importar) into `dir`.
 void MarcarImportacion(const std::string& dir);
 
-// The signals that end a program at a terminal: SIGINT, SIGTERM, SIGHUP, SIGQUIT.
-sigset_t SenalesFinales();
-
 // Thrown by AtenderSenales: the work stops, and the DirectorioNuevo being
 // built is removed before the signal ends the program.
 struct Interrupcion : std::runtime_error {
   Interrupcion() : std::runtime_error("interrumpido por una señal") {}
 };
-// Throws Interrupcion when one of SenalesFinales came while they wait (a
+// Throws Interrupcion when one of kSenalesFinales came while they wait (a
 // DirectorioNuevo holds them back); called at steps of long work.
 void AtenderSenales();
 

@@ -2,8 +2,8 @@
 // renaming. Paths are CP437 strings; names are matched without regard to case.
 //
 // Process-wide state: the work files this run created and, through listados.h, the
-// kept directory listings; SIGXFSZ ignored so that a file-size limit is a write
-// error. Single-threaded: called by the nine programs and by the main thread of
+// kept directory listings (a file-size limit is a write error where the program
+// ignores SIGXFSZ, as the nine programs do). Single-threaded: called by the nine programs and by the main thread of
 // the talvero command only, never from its worker threads.
 #pragma once
 #include <cstdint>

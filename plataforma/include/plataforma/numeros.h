@@ -1,6 +1,5 @@
 // The numeric column writer.
 #pragma once
-#include <cstdint>
 #include <string>
 
 #include "plataforma/ficheros.h"

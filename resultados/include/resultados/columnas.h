@@ -76,7 +76,7 @@ class FuenteColumnas : public FuenteFilas {
     std::unique_ptr<ColumnaMemoria> columna;
     std::string_view ultimo;  // the last text checked, as the column gave it
   };
-  Usada Buscar(const std::string& nombre, const std::string& argumento, bool obligatoria,
+  Usada Buscar(const std::string& nombre, const std::string& argumento,
                const AbrirColumna& abrir) const;
   [[noreturn]] void Rechazar(const Usada& u, const std::string& mensaje) const;
   long long Numero(Usada& u);

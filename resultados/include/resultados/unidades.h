@@ -77,7 +77,6 @@ class LectorUnidades {
   // The source being read, for its column numbers and names in messages.
   const FuenteFilas& Fuente() const;
   int Nivel() const { return nivel_; }
-  std::size_t Etiquetas() const;  // how many labels were read so far
 
   struct Estado;
   struct TablaEtiquetas;
