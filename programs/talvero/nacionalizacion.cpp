@@ -24,8 +24,7 @@ struct Opciones {
   OpcionesNacionalizacion nacionalizacion;
   std::string fichero, unidades, por, prefijo;
   std::string tabla_salida = "partidos";
-  std::string decimal = ".";
-  bool sumar_duplicados = false, hoja = false;
+  SalidaTabla formato;  // all but its file: -o is a prefix here
 };
 
 // Both tables into PREFIJO_partidos.csv and PREFIJO_sistema.csv (renamed
@@ -41,9 +40,8 @@ void Nacionalizacion(Opciones& o) {
                                                   o.unidades + "»");
         return unidades;
       },
-      o.sumar_duplicados);
-  const char d = o.decimal[0];
-  const FormatoCsv formato{d == ',' ? ';' : ',', d, o.hoja || d == ','};
+      o.formato.sumar_duplicados);
+  const FormatoCsv formato = o.formato.Formato();
   const std::size_t niveles = lector.Niveles().size();
   std::optional<FicheroSalida> fichero_partidos, fichero_sistema;
   std::optional<EscritorCsv> partidos, sistema;
@@ -103,18 +101,8 @@ void AltaNacionalizacion(CLI::App& app) {
       ->check(UnoDe({"partidos", "sistema"}))
       ->capture_default_str()
       ->excludes(prefijo);
-  sub->add_option("--decimal", o->decimal,
-                  "Marca decimal de la salida: «.» (separador «,») o «,» (separador «;»)")
-      ->check(UnoDe({".", ","}))
-      ->capture_default_str();
-  sub->add_option("--pais", o->nacionalizacion.pais, "Nombre de la tabla entera, el nivel 0 (sin --por)")
-      ->capture_default_str()
-      ->type_name("NOMBRE");
-  sub->add_flag("--sumar-duplicados", o->sumar_duplicados,
-                "Suma las filas repetidas de un partido en una unidad (sin ella, se rechazan)");
-  AnadirOpcionNombres(*sub, o->nacionalizacion.nombres);
-  AnadirOpcionHoja(*sub, o->hoja, "--decimal ,");
-  AnadirOpcionesTabla(*sub, o->tabla);
+  AnadirOpcionesFormato(*sub, o->formato, o->nacionalizacion.pais, "Nombre de la tabla entera, el nivel 0 (sin --por)",
+                        o->nacionalizacion.nombres, o->tabla);
   sub->callback([o]() { Nacionalizacion(*o); });
 }
 

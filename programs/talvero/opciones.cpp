@@ -153,6 +153,11 @@ void AnadirOpcionesRuta(CLI::App& sub, SalidaTabla& s, std::string& pais, const 
                         MapaNombres& nombres, OpcionesTabla& tabla) {
   sub.add_option("-o,--salida", s.salida, "Fichero CSV de salida (por omisión, la salida estándar)")
       ->type_name("FICHERO");
+  AnadirOpcionesFormato(sub, s, pais, ayuda_pais, nombres, tabla);
+}
+
+void AnadirOpcionesFormato(CLI::App& sub, SalidaTabla& s, std::string& pais, const char* ayuda_pais,
+                           MapaNombres& nombres, OpcionesTabla& tabla) {
   sub.add_option("--decimal", s.decimal, "Marca decimal de la salida: «.» (separador «,») o «,» (separador «;»)")
       ->check(UnoDe({".", ","}))
       ->capture_default_str();

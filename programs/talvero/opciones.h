@@ -37,6 +37,9 @@ struct SalidaTabla {
 // --sumar-duplicados, --nombres and the table options.
 void AnadirOpcionesRuta(CLI::App& sub, SalidaTabla& s, std::string& pais, const char* ayuda_pais,
                         MapaNombres& nombres, OpcionesTabla& tabla);
+// The same but -o, for a subcommand whose -o names something else.
+void AnadirOpcionesFormato(CLI::App& sub, SalidaTabla& s, std::string& pais, const char* ayuda_pais,
+                           MapaNombres& nombres, OpcionesTabla& tabla);
 // `escribir` on the standard output, or on the -o file, which replaces the
 // old one only once all is written; every write checked (exporta/salida.h).
 void EscribirSalida(const SalidaTabla& s, const std::function<void(std::ostream&)>& escribir);

@@ -40,10 +40,11 @@ std::pair<int, int> Par(const std::vector<ColumnasNivel>& niveles, const Opcione
 
 // The classes and the PANE parties, by label or by acronym.
 void Partidos(Opciones& o) {
-  auto poner = [&o](auto& de, const NombrePartido& p, auto valor) {
+  std::function<std::string(const std::string&)> sigla;  // --siglas read once, when needed
+  auto poner = [&](auto& de, const NombrePartido& p, auto valor) {
     if (!p.etiqueta.empty()) de.por_etiqueta.emplace(p.etiqueta, valor);
     else de.por_sigla.emplace(Cp437(p.sigla), valor);
-    if (!de.por_sigla.empty() && !de.sigla) de.sigla = SiglaDe(o.siglas);
+    if (!de.por_sigla.empty() && !de.sigla) de.sigla = sigla ? sigla : (sigla = SiglaDe(o.siglas));
   };
   if (!o.clases.empty())
     for (const FilaClase& f : LeerClases(o.clases)) poner(o.regionalismo.clases, f.partido, f.clase);
