@@ -141,11 +141,7 @@ void AltaExportar(CLI::App& app) {
   sub->callback([o]() {
     if (o->sep == "," && o->decimal == ",")
       throw CLI::ValidationError("--decimal", "la coma decimal necesita --sep ';' o tab");
-    try {
-      Exportar(*o);
-    } catch (const Fallo& f) {
-      throw Rechazo(Utf8(f.Fichero()), 0, 0, Utf8(f.Mensaje()));
-    }
+    Exportar(*o);
   });
 }
 

@@ -18,7 +18,9 @@
 #include <CLI/CLI.hpp>
 
 #include "exporta/salida.h"
+#include "plataforma/errores.h"
 #include "plataforma/rechazo.h"
+#include "plataforma/texto.h"
 #include "subcomando.h"
 
 namespace talvero {
@@ -83,7 +85,7 @@ std::string Citados(const std::vector<std::string>& v) {
 // are the command's own and every value is shown as the user wrote it.
 // Only a validator's message is shown whole: the checks are ours
 // (validadores.h) and word it in Spanish.
-std::string Fallo(const CLI::App* app, const CLI::Error& e) {
+std::string LineaMal(const CLI::App* app, const CLI::Error& e) {
   const std::string mensaje = e.what();
   auto es = [&e](auto* tipo) { return dynamic_cast<decltype(tipo)>(&e) != nullptr; };
   const auto subs = app->get_subcommands();
@@ -182,8 +184,10 @@ int CerrarSalidaEstandar(int codigo) {
   return 1;
 }
 
-// What the user reads of a failure; the standard library's own, in Spanish.
+// What the user reads of a failure: a file of the suite's named as the
+// table route names its files; the standard library's own, in Spanish.
 std::string MensajeDe(const std::exception& e) {
+  if (const auto* f = dynamic_cast<const Fallo*>(&e)) return Rechazo(Utf8(f->Fichero()), 0, 0, Utf8(f->Mensaje())).what();
   if (dynamic_cast<const std::bad_alloc*>(&e)) return "no queda memoria";
   const auto* s = dynamic_cast<const std::system_error*>(&e);
   if (s && s->code() == std::errc::resource_unavailable_try_again)  // a thread that could not start
@@ -210,7 +214,7 @@ int main(int argc, char** argv) {
   Etiquetas(app);
   app.option_defaults()->group("Opciones");
   app.set_help_flag("-h,--help", "Muestra esta ayuda y termina");
-  app.failure_message(Fallo);
+  app.failure_message(LineaMal);
   app.require_subcommand(1);
   // A write to a closed pipe fails (EPIPE) instead of killing the process:
   // the temporaries go first, then it ends as a filter (TerminarComoFiltro).
@@ -223,7 +227,7 @@ int main(int argc, char** argv) {
   for (CLI::App* sub : app.get_subcommands({})) {
     sub->group("Subcomandos");
     sub->get_help_ptr()->group("Opciones");
-    sub->failure_message(Fallo);
+    sub->failure_message(LineaMal);
     // CLI11's name of a text option with a list of values, in Spanish.
     for (CLI::Option* op : sub->get_options())
       if (op->get_type_name().rfind("TEXT:", 0) == 0) op->type_name("TEXTO");

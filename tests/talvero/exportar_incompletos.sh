@@ -43,6 +43,7 @@ w|w/D2.DD|poner w/D2.DD 23 44|la unidad «Alta» no es la de w/Provin.cg: son de
 w|w/D1.DD|cp w/D2.DD w/D1.DD|la unidad «Alta» no es la de w/Region.cg: son de ejecuciones distintas; ejecute dimnivel de nuevo
 w|w/R1_2_1.REG|truncate -s 100 w/R1_2_1.REG|incompleto o dañado: su cabecera cuenta 2 unidades y tiene sitio para 0 unidades; ejecute dimnivel de nuevo
 w|w/R1_2_2.REG|cp w/R1_2_1.REG w/R1_2_2.REG|la unidad «Norte» no es la de w/Region.cg: son de ejecuciones distintas; ejecute dimnivel de nuevo
+w|w/Provin.cg|truncate -s 10 w/Provin.cg|Error de ejecución 100: lectura más allá del final del fichero
 v/p2|v/p2/V1.VX|truncate -s 200 v/p2/V1.VX|incompleto o dañado: su cabecera cuenta 2 unidades y tiene sitio para 1 unidad; ejecute volnivel de nuevo
 v/p2|v/p2/V1.VX|poner v/p2/V1.VX 37 44|la unidad «Norte» no es la de v/p2/REGION.cg: son de ejecuciones distintas; ejecute volnivel de nuevo
 T
