@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 
@@ -475,18 +476,23 @@ class Escanos {
 
     Cola cola;
     std::exception_ptr fallo_escritura, fallo_lectura;
-    std::thread escritor([&] {
-      try {
-        for (Lote* l; (l = cola.Tomar());) {
-          for (std::size_t k = 0; k < l->n; ++k) Escribir(l->paquetes[k]);
-          destino_->Poner(texto_);
-          cola.Devolver(l);
+    auto escribir = [&](Lote* l) {
+      for (std::size_t k = 0; k < l->n; ++k) Escribir(l->paquetes[k]);
+      destino_->Poner(texto_);
+      cola.Devolver(l);
+    };
+    std::thread escritor;
+    try {
+      escritor = std::thread([&] {
+        try {
+          for (Lote* l; (l = cola.Tomar());) escribir(l);
+        } catch (...) {
+          fallo_escritura = std::current_exception();
+          cola.Fallar();
         }
-      } catch (...) {
-        fallo_escritura = std::current_exception();
-        cola.Fallar();
-      }
-    });
+      });
+    } catch (const std::system_error&) {  // no thread: each lot written here as it is read
+    }
     try {
       for (bool mas = true; mas;) {
         Lote* l = cola.Libre();
@@ -509,13 +515,14 @@ class Escanos {
           l->filas += p.n + 1;
           ++l->n;
         }
-        cola.Poner(l);
+        if (escritor.joinable()) cola.Poner(l);
+        else escribir(l);
       }
     } catch (...) {
       fallo_lectura = std::current_exception();
     }
     cola.Cerrar();
-    escritor.join();
+    if (escritor.joinable()) escritor.join();
     if (fallo_escritura) std::rethrow_exception(fallo_escritura);
     if (fallo_lectura) std::rethrow_exception(fallo_lectura);
     if (guardando_ && filas_enteras_) EscribirGuardadas();
