@@ -10,6 +10,7 @@
 #include "informe/pagina.h"
 #include "plataforma/rechazo.h"
 #include "resultados/csv.h"
+#include "tablas/escanos.h"
 #include "resultados/unidades.h"
 #include "tablas/indices.h"
 #include "tablas/nacionalizacion.h"
@@ -39,8 +40,6 @@ bool Numero(std::string s, long double& x) {
   return !s.empty() && *fin == '\0' && std::isfinite(x) && s.find_first_of("xXpP") == std::string::npos;
 }
 
-constexpr const char* kAntes = "escanos_antes";
-constexpr const char* kDespues = "escanos_despues";
 
 // The units of a level of a table: by their codes, the broadest level first.
 struct MenorClave {
@@ -64,7 +63,7 @@ Tabla LeerEscanos(const std::string& ruta, const OpcionesTabla& o, std::vector<l
   std::vector<ColumnasNivel> niveles;
   for (int k = 0; k < 2; ++k) {
     OpcionesTabla ok = o;
-    ok.escanos = k == 0 ? kAntes : kDespues;
+    ok.escanos = k == 0 ? kEscanosAntes : kEscanosDespues;
     ok.escanos_dado = true;
     LectorUnidades lector(ruta, ok, [](const std::vector<ColumnasNivel>& n) { return static_cast<int>(n.size()) - 1; },
                           true);
@@ -94,8 +93,8 @@ Tabla LeerEscanos(const std::string& ruta, const OpcionesTabla& o, std::vector<l
   Tabla t{"escanos", ColumnasUnidad(0, static_cast<int>(niveles.size())), {}};
   t.columnas.insert(t.columnas.end(), {{"etiqueta", "Partido", true},
                                        {"votos", "Votos del partido", false},
-                                       {kAntes, "Escaños antes (los de la tabla)", false},
-                                       {kDespues, "Escaños después (los nuevos)", false}});
+                                       {kEscanosAntes, "Escaños antes (los de la tabla)", false},
+                                       {kEscanosDespues, "Escaños después (los nuevos)", false}});
   for (auto& [claves, d] : unidades[0]) {
     const auto despues = unidades[1].find(claves);
     if (despues == unidades[1].end() || despues->second.partidos.size() != d.partidos.size())
@@ -123,7 +122,7 @@ Tabla LeerEscanos(const std::string& ruta, const OpcionesTabla& o, std::vector<l
 Tabla LeerTablaRuta(const std::string& ruta, const OpcionesTabla& o, std::vector<long>* lineas) {
   LectorCsv csv(ruta);
   const std::vector<std::string>& cabecera = csv.Cabecera();
-  if (cabecera.size() >= 2 && cabecera[cabecera.size() - 2] == kAntes && cabecera.back() == kDespues)
+  if (cabecera.size() >= 2 && cabecera[cabecera.size() - 2] == kEscanosAntes && cabecera.back() == kEscanosDespues)
     return LeerEscanos(ruta, o, lineas);
   // The levels: codigo_0 ... (codigo_0_superior ... in a regionalism table).
   static const std::regex kCodigo("codigo_[0-9]+"), kSuperior("codigo_[0-9]+_superior");

@@ -40,9 +40,6 @@ struct Opciones {
   bool comparar = false, sumar_duplicados = false;
 };
 
-constexpr const char* kAntes = "escanos_antes";
-constexpr const char* kDespues = "escanos_despues";
-
 void Numero(std::string& s, long long x) {
   char b[24];
   s.append(b, std::to_chars(b, b + sizeof b, x).ptr);
@@ -552,7 +549,7 @@ class Escanos {
     if (!o_.comparar) return;
     const std::vector<std::string>& cab = tabla_->Csv().Cabecera();
     for (std::size_t i = 0; i < cab.size(); ++i)
-      if (cab[i] == kAntes || cab[i] == kDespues)
+      if (cab[i] == kEscanosAntes || cab[i] == kEscanosDespues)
         throw Rechazo(o_.fichero, 1, static_cast<long>(i) + 1,
                       "la tabla ya tiene una columna «" + cab[i] + "», la que añade --comparar");
   }
@@ -574,8 +571,8 @@ class Escanos {
       columnas.push_back(t.ColumnaEscanos() > 0 ? t.Cabecera(t.ColumnaEscanos()) : o_.tabla.escanos);
     }
     if (o_.comparar) {
-      columnas.push_back(kAntes);
-      columnas.push_back(kDespues);
+      columnas.push_back(kEscanosAntes);
+      columnas.push_back(kEscanosDespues);
     }
     for (std::size_t i = 0; i < columnas.size(); ++i) {
       if (i > 0) cabecera_ += ',';

@@ -275,7 +275,7 @@ ColumnaTipada Codigos(std::string nombre, std::vector<std::string> v) {
   ColumnaTipada c{std::move(nombre), "", ColumnaTipada::Clase::Codigo, {}, {}, {}};
   for (const std::string& x : v) {
     const std::string k = ClaveCodigo(x);
-    if (k.empty() || k.find_first_not_of("0123456789") != std::string::npos || k.size() > 12) {
+    if (!CodigoNumerico(k)) {
       c.numeros.clear();
       c.na.assign(v.size(), false);
       c.textos = std::move(v);
@@ -378,7 +378,7 @@ TablaTipada EscanosDeColumnas(const PeticionEscanos& p) {
   TablaTipada r;
   r.nombre = "escanos";
   if (filas) {
-    r.columnas = {Enteros("escanos_antes", antes), Enteros("escanos_despues", despues)};
+    r.columnas = {Enteros(kEscanosAntes, antes), Enteros(kEscanosDespues, despues)};
     r.filas = t.filas;
   } else {
     for (int n = 0; n <= nivel; ++n) {
@@ -390,8 +390,8 @@ TablaTipada EscanosDeColumnas(const PeticionEscanos& p) {
     r.columnas.push_back(Enteros(l.c.votos, votos_unidad));
     r.columnas.push_back(Enteros(l.c.escanos.empty() ? p.c.escanos : l.c.escanos, escanos_unidad));
     if (p.comparar) {
-      r.columnas.push_back(Enteros("escanos_antes", antes_unidad));
-      r.columnas.push_back(Enteros("escanos_despues", escanos_unidad));
+      r.columnas.push_back(Enteros(kEscanosAntes, antes_unidad));
+      r.columnas.push_back(Enteros(kEscanosDespues, escanos_unidad));
     }
     r.filas = partidos.size();
   }

@@ -9,6 +9,10 @@
 
 namespace talvero {
 
+bool CodigoNumerico(const std::string& clave) {
+  return !clave.empty() && clave.size() <= 12 && clave.find_first_not_of("0123456789") == std::string::npos;
+}
+
 Fila CeldasUnidadTabla(const std::vector<ColumnasNivel>& niveles, int nivel, const std::string& pais,
                        const std::vector<std::string>& claves, const std::vector<std::string>& codigos,
                        const std::string& nombre, const MapaNombres* nombres) {
@@ -16,8 +20,7 @@ Fila CeldasUnidadTabla(const std::vector<ColumnasNivel>& niveles, int nivel, con
             Celda::Numero(1)};
   for (int k = 0; k < static_cast<int>(niveles.size()); ++k) {
     if (k > nivel) f.push_back(Celda::NA());
-    else if (claves[k].find_first_not_of("0123456789") != std::string::npos || claves[k].size() > 12)
-      f.push_back(Celda::Texto(codigos[k]));
+    else if (!CodigoNumerico(claves[k])) f.push_back(Celda::Texto(codigos[k]));
     else f.push_back(Celda::Numero(std::stold(claves[k])));
   }
   f.push_back(Celda::Texto(nivel < 0 ? pais : nombre));

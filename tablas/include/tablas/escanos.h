@@ -17,6 +17,10 @@
 
 namespace talvero {
 
+// The columns a comparison of seats adds (--comparar, escanos(comparar = TRUE)).
+inline constexpr const char* kEscanosAntes = "escanos_antes";
+inline constexpr const char* kEscanosDespues = "escanos_despues";
+
 enum class Formula {
   // Highest averages, by the divisors of a party's 1st, 2nd, 3rd ... seat.
   kDHondt,                 // 1, 2, 3 ...

@@ -13,6 +13,10 @@
 
 namespace talvero {
 
+// Whether a code's key (ClaveCodigo) is written as a number: a whole number
+// of at most 12 digits.
+bool CodigoNumerico(const std::string& clave);
+
 // The cells that name a unit of level `nivel` of a table with `niveles`
 // (-1: the whole table), as exportar's tables do: nivel, nombre_nivel
 // (`pais` for the whole table), codigo_0 (1, the whole table) to the code of
