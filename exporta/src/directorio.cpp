@@ -34,14 +34,6 @@ std::vector<Columna> Sufijo(std::vector<Columna> c, const std::string& sufijo, c
   return c;
 }
 
-// A path the suite's file layer takes: its CP437 form.
-std::string RutaSuite(const std::string& utf8) {
-  std::string cp = Cp437(utf8);
-  if (Utf8(cp) != utf8)
-    throw Rechazo(utf8, 0, 0, "la ruta tiene caracteres que la página de códigos 437 no tiene");
-  return cp;
-}
-
 // A block file's count of items - 1 (record 0), refused unless the file
 // holds exactly that many blocks: a file cut short, or whose count was never
 // written, is another run's ruin.

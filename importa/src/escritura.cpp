@@ -15,13 +15,6 @@
 namespace talvero {
 namespace {
 
-// A suite path (CP437) for an OS path (UTF-8).
-std::string Ruta(const std::string& utf8) {
-  if (Utf8(Cp437(utf8)) != utf8)
-    throw Rechazo(utf8, 0, 0, "la ruta tiene caracteres que la página de códigos 437 no tiene");
-  return Cp437(utf8);
-}
-
 std::string Alinear(const std::string& s, std::size_t ancho) {
   return s.size() >= ancho ? s : s + std::string(ancho - s.size(), ' ');
 }
@@ -214,7 +207,7 @@ std::string NombreDatUnidad(const std::string& nivel, std::size_t posicion) {
 }
 
 void EscribirImportacion(const Importacion& im, const std::string& dir, const std::string& cabeceras) {
-  std::string d = Ruta(dir) + "/", t = d + im.opciones.trabajo + "/";
+  std::string d = RutaSuite(dir) + "/", t = d + im.opciones.trabajo + "/";
   if (mkdir(Utf8(t).c_str(), 0777) != 0)
     throw Rechazo(Utf8(t), 0, 0, std::string("no se puede crear: ") + TextoErrno(errno));
   MarcarImportacion(Utf8(t));  // --anadir --reemplazar may replace it
@@ -236,7 +229,7 @@ void EscribirImportacion(const Importacion& im, const std::string& dir, const st
 }
 
 void AnadirImportacion(const Importacion& im, const std::string& dir, const std::string& trabajo) {
-  std::string d = Ruta(dir) + "/", t = Ruta(trabajo) + "/", c = t + ".comunes/";
+  std::string d = RutaSuite(dir) + "/", t = RutaSuite(trabajo) + "/", c = t + ".comunes/";
   if (mkdir(Utf8(c).c_str(), 0777) != 0)
     throw Rechazo(Utf8(c), 0, 0, std::string("no se puede crear: ") + TextoErrno(errno));
   Escritor e(im);

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "plataforma/rechazo.h"
+
 namespace talvero {
 namespace {
 
@@ -142,6 +144,13 @@ std::string ClaveSinCaso(std::string_view s) {
   std::string k(s);
   for (char& c : k) c = static_cast<char>(Plegar(static_cast<unsigned char>(c)));
   return k;
+}
+
+std::string RutaSuite(const std::string& utf8) {
+  std::string cp = Cp437(utf8);
+  if (Utf8(cp) != utf8)
+    throw Rechazo(utf8, 0, 0, "la ruta tiene caracteres que la página de códigos 437 no tiene");
+  return cp;
 }
 
 }  // namespace talvero

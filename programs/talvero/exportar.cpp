@@ -96,8 +96,8 @@ void Exportar(const OpcionesExportar& o) {
   BloquearDirectorioTalvero(dir);
   BloquearDirectorioTalvero("");
   BloquearDirectorioTalvero(destino);
-  const Tabla t = dimagreg ? TablaInformeDimagreg(Cp437(o.entrada))
-                           : TablaInformeVolagreg(Cp437(o.entrada));
+  const Tabla t = dimagreg ? TablaInformeDimagreg(RutaSuite(o.entrada))
+                           : TablaInformeVolagreg(RutaSuite(o.entrada));
   Escribir(o, destino, {{base + (dimagreg ? "_indices" : "_volatilidad"), &t}});
 }
 

@@ -44,7 +44,7 @@ std::vector<Tabla> TablasTrabajo(const std::string& entrada, const std::string& 
 // A dimagreg report: its one-row table and the parties of its DATOS.AUX.
 std::vector<Tabla> TablasDimagreg(const std::string& entrada) {
   TablaPartidos cuentas;
-  Tabla indices = TablaInformeDimagreg(Cp437(entrada), &cuentas);
+  Tabla indices = TablaInformeDimagreg(RutaSuite(entrada), &cuentas);
   std::erase_if(cuentas, [](const FilaPartido& f) { return f.votos <= 0; });
   Tabla partidos{"partidos", ColumnasUnidad(0, -1), {}};
   for (const Columna& c : ColumnasPartido()) partidos.columnas.push_back(c);
@@ -52,7 +52,7 @@ std::vector<Tabla> TablasDimagreg(const std::string& entrada) {
   conjunto.nombre = Cp437(std::filesystem::path(entrada).stem().string());
   // The labels of a .DAT that importar wrote are beside it.
   const NombresImportados nombres =
-      NombresImportados::De(Cp437(std::filesystem::path(entrada).parent_path().string()), false);
+      NombresImportados::De(RutaSuite(std::filesystem::path(entrada).parent_path().string()), false);
   FilasPartidos(CeldasUnidad(conjunto, 0, "Conjunto", 0, -1, {}), cuentas, nombres, partidos);
   return {std::move(indices), std::move(partidos)};
 }

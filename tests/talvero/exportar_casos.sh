@@ -97,6 +97,8 @@ rechazo 1 "falta cgNivelo.aux" "$tmp" vacio
 rechazo 1 "no existe" "$tmp" nada
 rechazo 1 "se espera un directorio de trabajo, un informe de dimagreg" "$tmp/dimagreg" ELEC.DAT
 rechazo 1 "el directorio de destino no existe" "$tmp/dimagreg" ELEC.OUT -d otro
+cp "$tmp/dimagreg/ELEC.OUT" "$tmp/dimagreg/EL€C.OUT"
+rechazo 1 "la ruta tiene caracteres que la página de códigos 437 no tiene" "$tmp/dimagreg" EL€C.OUT
 rechazo 2 "la coma decimal necesita" "$tmp/dimagreg" ELEC.OUT --decimal ,
 rechazo 2 "--formato" "$tmp/dimagreg" ELEC.OUT --formato parquet
 # A report whose work files are another run's.

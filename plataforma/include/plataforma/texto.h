@@ -12,6 +12,9 @@ std::string Utf8(std::string_view cp437);
 // The first character of a UTF-8 text that code page 437 lacks, as it stands
 // there (a byte that is no UTF-8 on its own); empty when every one has a form.
 std::string FueraDeCp437(std::string_view utf8);
+// A path (UTF-8) as the suite's file layer takes it, in CP437; one with a
+// character code page 437 lacks is refused (Rechazo naming it).
+std::string RutaSuite(const std::string& utf8);
 
 // The decimal digits of an integer, with its sign, held by the object; where
 // a text is taken: f.Texto(Cifras(n), 3).
