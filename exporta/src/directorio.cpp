@@ -115,7 +115,7 @@ Fila CeldasUnidadItem(BaseDatos& base, const RegItem& item, int nivel, int prime
   return f;
 }
 
-BaseDatos AbrirDirectorio(const std::string& dir, const std::string& configuracion) {
+BaseDatos AbrirDirectorio(const std::string& dir, const std::string& configuracion, const std::string& desde) {
   namespace fs = std::filesystem;
   std::string ruta = RutaSuite(dir);
   if (!ruta.empty() && ruta.back() != '/') ruta += '/';
@@ -130,10 +130,12 @@ BaseDatos AbrirDirectorio(const std::string& dir, const std::string& configuraci
   const fs::path junto = fs::absolute(fs::path(dir) / "").lexically_normal().parent_path().parent_path();
   const std::string al_lado = RutaSuite((junto / "Talvero.cfg").string());
   if (Existe(al_lado)) return BaseDatos(ruta, al_lado);
-  if (Existe("Talvero.cfg")) return BaseDatos(ruta);
+  if (desde.empty() && Existe("Talvero.cfg")) return BaseDatos(ruta);
+  const std::string en_desde = desde.empty() ? "" : RutaSuite((fs::path(desde) / "Talvero.cfg").string());
+  if (!desde.empty() && Existe(en_desde)) return BaseDatos(ruta, en_desde);
   throw Rechazo("Talvero.cfg", 0, 0,
-                "no está junto al directorio de trabajo (" + Utf8(al_lado) +
-                    ") ni en el directorio actual; --config lo nombra");
+                "no está junto al directorio de trabajo (" + Utf8(al_lado) + ") ni en " +
+                    (desde.empty() ? "el directorio actual" : desde) + "; --config lo nombra");
 }
 
 void BloquearDirectorioTalvero(const std::string& dir) {

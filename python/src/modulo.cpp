@@ -318,9 +318,9 @@ PYBIND11_MODULE(_talvero, m) {
                              p);
     return Resultado(talvero::EscanosDeColumnas(p));
   });
-  m.def("leer_directorio", [](const std::string& dir) {
+  m.def("leer_directorio", [](const std::string& dir, const std::string& desde) {
     py::list l;
-    for (talvero::TablaTipada& t : talvero::TablasDeDirectorio(dir)) l.append(Resultado(std::move(t)));
+    for (talvero::TablaTipada& t : talvero::TablasDeDirectorio(dir, desde)) l.append(Resultado(std::move(t)));
     return l;
   });
   m.def("valores", [] { return Resultado(talvero::ATablaTipada(talvero::TablaValores())); });

@@ -440,14 +440,7 @@ def leer_directorio(dir, desde=None):
         By table name, with the columns of the CSV tables of `talvero
         exportar` and the dtypes of indices().
     """
-    dir = os.path.abspath(os.fspath(dir))
-    antes = os.getcwd()
-    if desde is not None:
-        os.chdir(desde)
-    try:
-        tablas = _talvero.leer_directorio(dir)
-    finally:
-        os.chdir(antes)
+    tablas = _talvero.leer_directorio(os.fspath(dir), '' if desde is None else os.fspath(desde))
     return {t['nombre']: _marco(t) for t in tablas}
 
 

@@ -98,11 +98,11 @@ TablaTipada ATablaTipada(const talvero::Tabla& t) {
   return c.Tabla(t.nombre);
 }
 
-std::vector<TablaTipada> TablasDeDirectorio(const std::string& dir) {
+std::vector<TablaTipada> TablasDeDirectorio(const std::string& dir, const std::string& desde) {
   // The files may have changed since the last call in this process.
   OlvidarListados();
   try {
-    BaseDatos base = AbrirDirectorio(dir);
+    BaseDatos base = AbrirDirectorio(dir, "", desde);
     std::vector<TablaTipada> tablas;
     for (const Tabla& t : TablasDirectorio(base, dir, NombresImportados::De(base.Ruta())))
       tablas.push_back(ATablaTipada(t));

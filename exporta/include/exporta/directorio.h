@@ -21,8 +21,9 @@ class BaseDatos;
 // its final '/'), for reading; refused (Rechazo) unless it was prepared
 // (cgNivelo.aux). The level names are those of `configuracion` or, when it
 // is empty, of the Talvero.cfg beside the working directory or else of the
-// current directory.
-BaseDatos AbrirDirectorio(const std::string& dir, const std::string& configuracion = "");
+// directory `desde` (empty: the current one).
+BaseDatos AbrirDirectorio(const std::string& dir, const std::string& configuracion = "",
+                          const std::string& desde = "");
 
 // Takes the lock the level programs take on a directory (UTF-8; empty: the
 // current directory) and holds it to the end of the run, waiting with a line

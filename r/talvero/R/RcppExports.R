@@ -21,8 +21,8 @@
     .Call(`_talvero_Escanos`, tabla, formula, por, primer_divisor, magnitud, columna_magnitud, umbral, base_umbral, umbral_total, umbrales, semilla, comparar, pais)
 }
 
-.leer_directorio <- function(dir) {
-    .Call(`_talvero_LeerDirectorio`, dir)
+.leer_directorio <- function(dir, desde) {
+    .Call(`_talvero_LeerDirectorio`, dir, desde)
 }
 
 .valores <- function() {

@@ -360,10 +360,7 @@ escanos <- function(datos, formula, por = NULL, partido = "party", votos = "vote
 #' }
 #' @export
 leer_directorio <- function(dir, desde = ".") {
-  dir <- normalizePath(dir, mustWork = FALSE)
-  antes <- setwd(desde)
-  on.exit(setwd(antes))
-  r <- .leer_directorio(enc2utf8(dir))
+  r <- .leer_directorio(enc2utf8(dir), enc2utf8(desde))
   if (!is.null(error_de(r))) stop(error_de(r), call. = FALSE)
   lapply(r, function(t) {
     attr(t, "avisos") <- NULL

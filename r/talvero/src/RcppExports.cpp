@@ -97,13 +97,14 @@ BEGIN_RCPP
 END_RCPP
 }
 // LeerDirectorio
-SEXP LeerDirectorio(std::string dir);
-RcppExport SEXP _talvero_LeerDirectorio(SEXP dirSEXP) {
+SEXP LeerDirectorio(std::string dir, std::string desde);
+RcppExport SEXP _talvero_LeerDirectorio(SEXP dirSEXP, SEXP desdeSEXP) {
 BEGIN_RCPP
     Rcpp::RObject rcpp_result_gen;
     Rcpp::RNGScope rcpp_rngScope_gen;
     Rcpp::traits::input_parameter< std::string >::type dir(dirSEXP);
-    rcpp_result_gen = Rcpp::wrap(LeerDirectorio(dir));
+    Rcpp::traits::input_parameter< std::string >::type desde(desdeSEXP);
+    rcpp_result_gen = Rcpp::wrap(LeerDirectorio(dir, desde));
     return rcpp_result_gen;
 END_RCPP
 }
@@ -124,7 +125,7 @@ static const R_CallMethodDef CallEntries[] = {
     {"_talvero_Nacionalizacion", (DL_FUNC) &_talvero_Nacionalizacion, 4},
     {"_talvero_Volatilidad", (DL_FUNC) &_talvero_Volatilidad, 7},
     {"_talvero_Escanos", (DL_FUNC) &_talvero_Escanos, 13},
-    {"_talvero_LeerDirectorio", (DL_FUNC) &_talvero_LeerDirectorio, 1},
+    {"_talvero_LeerDirectorio", (DL_FUNC) &_talvero_LeerDirectorio, 2},
     {"_talvero_Valores", (DL_FUNC) &_talvero_Valores, 0},
     {NULL, NULL, 0}
 };

@@ -271,9 +271,9 @@ SEXP Escanos(Rcpp::List tabla, std::string formula, std::string por, double prim
 }
 
 // [[Rcpp::export(.leer_directorio)]]
-SEXP LeerDirectorio(std::string dir) {
+SEXP LeerDirectorio(std::string dir, std::string desde) {
   return Proteger([&]() -> SEXP {
-    std::vector<talvero::TablaTipada> tablas = talvero::TablasDeDirectorio(dir);
+    std::vector<talvero::TablaTipada> tablas = talvero::TablasDeDirectorio(dir, desde);
     Rcpp::List l(tablas.size());
     Rcpp::CharacterVector nombres(tablas.size());
     for (std::size_t i = 0; i < tablas.size(); ++i) {

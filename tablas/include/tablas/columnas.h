@@ -135,9 +135,10 @@ struct ArgumentosEscanos {
 void PonerArgumentos(const ArgumentosEscanos& a, PeticionEscanos& p);
 
 // The tables of a working directory, as talvero exportar writes them
-// (Talvero.cfg read from the current directory); refused (Rechazo) as
-// there, a failure to read a file of the suite too.
-std::vector<TablaTipada> TablasDeDirectorio(const std::string& dir);
+// (Talvero.cfg beside it, or else in `desde`: empty, the current
+// directory); refused (Rechazo) as there, a failure to read a file of the
+// suite too.
+std::vector<TablaTipada> TablasDeDirectorio(const std::string& dir, const std::string& desde = "");
 
 // The level `por` names among `niveles` (its name, ignoring ASCII case, or
 // its code column): 0 the broadest; -1 for "", the whole table. Refused
