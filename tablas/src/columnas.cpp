@@ -166,10 +166,6 @@ using Sumidero = std::function<void(const Fila&)>;
 // A table's name and its columns for a source of so many levels.
 using Salida = std::pair<std::string, std::function<std::vector<Columna>(std::size_t)>>;
 
-// The tables `salidas` of the data frame of `p`: its columns looked for
-// before anything else (also in an empty table), the level read chosen by
-// `nivel`, the rows `calcular` gives each table gathered into its columns;
-// the warnings go with the first table.
 // The reading of p's data frame: the seats column looked for (without it,
 // a warning and 0 seats), its columns looked for before anything else, also
 // in an empty table.
@@ -192,6 +188,10 @@ struct Lectura {
   }
 };
 
+// The tables `salidas` of the data frame of `p`: its columns looked for
+// before anything else (also in an empty table), the level read chosen by
+// `nivel`, the rows `calcular` gives each table gathered into its columns;
+// the warnings go with the first table.
 std::vector<TablaTipada> DeColumnas(const PeticionTabla& p, const std::vector<Salida>& salidas,
                                     const std::function<int(const std::vector<ColumnasNivel>&)>& nivel,
                                     const std::function<std::vector<Aviso>(LectorUnidades&, const std::vector<Sumidero>&)>&
